@@ -1,0 +1,84 @@
+#pragma once
+// Runs one scene at a time; scenes only replace one another (no stack).
+// One frame = input already dispatched, then timers, actions, transitions,
+// then the autorelease pool is drained (the safe point for frees).
+#include "engine/Math.h"
+
+#include <cstdint>
+
+namespace eng {
+
+class Scene;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+
+enum class Transition { None, Fade, SlideInLeft, SlideInRight };
+
+class Director {
+public:
+    static Director* get();
+
+    // Design canvas; the fit is stretch-to-fill (independent x and y factors).
+    void setDesignSize(Size s);
+    Size getDesignSize() const { return design_; }
+    Size getWinSize() const { return design_; }
+    // Window size in pixels; follows the display when one is open.
+    Size getFrameSize() const;
+    void setFrameSize(Size s);
+    bool hasWindow() const;
+    // Design points per pixel mapping, (frame / design) per axis.
+    Vec2 getFitScale() const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    bool isDisplayStats() const { return stats_; }
+
+    void runWithScene(Scene* s);
+    // Replaces at the next frame step (never inside the caller's callback).
+    void replaceScene(Scene* s, Transition t = Transition::None, float duration = 0.4f);
+    Scene* getRunningScene() const { return running_; }
+    // True while a transition is playing.
+    bool isInTransition() const;
+
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+
+    // Advances the game by dt seconds: timers, actions, pending scene change,
+    // transition, pool drain. Does nothing while the loop is stopped.
+    void stepFrame(float dt);
+    uint64_t getFrameCount() const { return frames_; }
+    float getDeltaTime() const { return dt_; }
+
+    // Background / foreground: a stopped loop steps nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // Draw the running scene (and, during a transition, both scenes).
+    void drawScene(class RenderContext& ctx);
+
+    // Ends the running scene and clears timers, actions and listeners (tests, exit).
+    void reset();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    void finishTransition();
+
+    Size design_{720, 1280};
+    Size frame_{720, 1280};
+    double interval_ = 1.0 / 60;
+    bool stats_ = false, animating_ = true;
+    uint64_t frames_ = 0;
+    float dt_ = 0;
+    Scene* running_ = nullptr;     // retained
+    Scene* next_ = nullptr;        // retained, pending replacement
+    Scene* outgoing_ = nullptr;    // retained while a transition plays
+    Transition pendingT_ = Transition::None, transition_ = Transition::None;
+    float pendingDur_ = 0, tDuration_ = 0, tElapsed_ = 0;
+};
+
+} // namespace eng

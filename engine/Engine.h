@@ -1,0 +1,18 @@
+#pragma once
+// Everything a game module needs from the engine.
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Files.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Settings.h"
+#include "engine/Sprite.h"

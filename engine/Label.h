@@ -1,0 +1,48 @@
+#pragma once
+// Text in the system font: laid out once per change (itemisation, font
+// fallback and shaping come from the text-layout library) and drawn as a texture.
+#include "engine/Sprite.h"
+
+namespace eng {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // fontSize in design points; a zero `box` means a single unwrapped line.
+    static Label* create(const std::string& text, float fontSize, Size box = {},
+                         HAlign h = HAlign::Center, VAlign v = VAlign::Center);
+    ~Label() override;
+    bool initLabel(const std::string& text, float fontSize, Size box, HAlign h, VAlign v);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontSize(float s);
+    float getFontSize() const { return fontSize_; }
+    void setBox(Size box);
+    void setAlignment(HAlign h, VAlign v);
+    // The label's own text colour (node colour still tints on top).
+    void setTextColor(Color4B c);
+    void setBold(bool b);
+    // Font family list, e.g. "Noto Sans, DejaVu Sans"; empty = the system font.
+    void setFontFamily(const std::string& families);
+
+    void draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) override;
+    // Layout happens lazily; this forces it (content size is valid afterwards).
+    void layout();
+
+protected:
+    Label();
+    std::string text_, family_;
+    float fontSize_ = 24;
+    Size box_;
+    HAlign h_ = HAlign::Center;
+    VAlign v_ = VAlign::Center;
+    Color4B textColor_;
+    bool bold_ = false;
+    bool dirty_ = true;
+    RefPtr<Texture> tex_;
+};
+
+} // namespace eng

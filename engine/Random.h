@@ -1,0 +1,17 @@
+#pragma once
+// The process's random generator: one seeded stream, uniform integers.
+#include <cstdint>
+
+namespace eng {
+
+class Random {
+public:
+    static void seed(uint32_t s);
+    // Uniform in 0 .. 2^31 - 1.
+    static int32_t next();
+    // When set, seed() calls are ignored (reproducible runs with --seed).
+    static void lockSeed(uint32_t s);
+    static bool isLocked();
+};
+
+} // namespace eng

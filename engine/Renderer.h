@@ -1,0 +1,71 @@
+#pragma once
+// What nodes draw into. The SDL implementation batches textured triangles
+// (SDL_RenderGeometry) so rotation, scale, tint and opacity are exact.
+// Coordinates handed in are design-canvas points (origin bottom-left, y up).
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture;
+
+struct Vertex {
+    Vec2 pos;       // design points
+    Vec2 uv;        // 0..1, v=0 at the top row of the texture
+    Color4B color;
+};
+
+class RenderContext {
+public:
+    virtual ~RenderContext() = default;
+    // Texture rectangle `texRect` (pixels, origin top-left) drawn over the local
+    // rectangle `local`, mapped by `world`.
+    virtual void drawQuad(Texture* tex, Rect texRect, Rect local, const Affine& world, Color4B tint,
+                          bool flipX = false, bool flipY = false) = 0;
+    virtual void fillRect(Rect local, const Affine& world, Color4B color) = 0;
+    // Triangles in design points; tex may be null for flat colour.
+    virtual void drawTriangles(Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) = 0;
+    // Axis-aligned clip in design points; nested clips intersect.
+    virtual void pushClip(Rect designRect) = 0;
+    virtual void popClip() = 0;
+};
+
+// The display: a real window, or SDL's offscreen driver for headless runs
+// (same renderer, so a headless screenshot shows what a player sees).
+struct DisplayOptions {
+    std::string title = "tessarinth";
+    int width = 450, height = 800;   // window pixels
+    bool headless = false;
+    bool resizable = true;
+};
+
+class Display {
+public:
+    static Display* get();
+    bool open(const DisplayOptions& opts);
+    void close();
+    bool isOpen() const;
+    bool isHeadless() const;
+    // Window size in pixels (the "frame size").
+    Size pixelSize() const;
+    void setPixelSize(Size s);
+    // Draws the director's current frame (clear, visit, present).
+    void renderFrame();
+    // Draws a frame into a 720x1280 (design size) target and writes a PNG.
+    bool screenshot(const std::string& pngPath);
+    // Reads back the last drawn frame as RGBA8 (for benchmarks and tests).
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    // The SDL renderer (for texture uploads); null when no display is open.
+    void* sdlRenderer() const;
+    // Renderer name (e.g. "opengl"), for the performance notes.
+    std::string rendererName() const;
+
+private:
+    Display() = default;
+    struct Impl;
+    Impl* impl_ = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// Key-value settings that persist in the writable directory ("settings.json").
+// Writes stay in memory until flush().
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace eng {
+
+class Settings {
+public:
+    static Settings* get();
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    int getInt(const std::string& key, int def = 0) const;
+    int64_t getInt64(const std::string& key, int64_t def = 0) const;
+    bool getBool(const std::string& key, bool def = false) const;
+    void setString(const std::string& key, const std::string& v);
+    void setInt(const std::string& key, int v);
+    void setInt64(const std::string& key, int64_t v);
+    void setBool(const std::string& key, bool v);
+    bool has(const std::string& key) const;
+    void remove(const std::string& key);
+    bool flush();
+    // Re-reads the file of the current writable directory (a broken file is
+    // reported and treated as empty, and kept aside as settings.json.bad).
+    void reload();
+
+private:
+    Settings() = default;
+    std::map<std::string, std::string> values_;
+    bool loaded_ = false;
+    void ensureLoaded() const;
+};
+
+} // namespace eng
