@@ -1,0 +1,55 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameManager.h"
+#include "app/IntroScene.h"
+#include "bridge/Adapter.h"
+#include "consent/AgreeManager.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "services/PlayerInfo.h"
+#include "services/StringUtil.h"
+
+namespace {
+constexpr float DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    eng::Director* director = eng::Director::get();
+    // The window itself comes from the platform shell before this runs.
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->setDesignSize({DESIGN_WIDTH, DESIGN_HEIGHT});
+
+    PlayerInfo::getInstance()->load();
+    StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
+
+    if (AgreeManager::getInstance()->is_AgreeSceneView()) {
+        director->runWithScene(AgreeLayer::scene());
+    } else {
+        Adapter::ump_consentRequest();
+        director->runWithScene(IntroScene::createScene());
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    eng::Director::get()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    eng::Director::get()->startAnimation();
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height)
+{
+    eng::Director* director = eng::Director::get();
+    if (width <= 0 || height <= 0 || !director->hasWindow()) return;
+    const eng::Size frame = director->getFrameSize();
+    if (frame.width == width && frame.height == height) return;
+    director->setFrameSize({float(width), float(height)});
+    // The fit is always stretch-to-fill; re-applying the design size refreshes it.
+    director->setDesignSize({DESIGN_WIDTH, DESIGN_HEIGHT});
+}

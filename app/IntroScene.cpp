@@ -1,0 +1,80 @@
+#include "app/IntroScene.h"
+
+#include "app/GameManager.h"
+#include "app/SafeareaManager.h"
+#include "board/GameScene.h"
+#include "bridge/Adapter.h"
+#include "consent/MoreManager.h"
+#include "engine/Director.h"
+#include "engine/Sprite.h"
+#include "menus/MainScene.h"
+#include "services/PlayerInfo.h"
+
+namespace {
+constexpr int MIN_TICKS = 10;           // 10 ticks of 0.1 s: the logo shows at least 1 s
+constexpr float TICK_SECONDS = 0.1f;
+const char* const TICK_KEY = "intro.skip";
+}
+
+eng::Scene* IntroScene::createScene()
+{
+    eng::Scene* scene = eng::Scene::create();
+    if (IntroScene* layer = IntroScene::create()) {
+        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
+        layer->setScale(s.x, s.y);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+IntroScene* IntroScene::create()
+{
+    return eng::createWith(new IntroScene(), [](IntroScene* l) { return l->init(); });
+}
+
+bool IntroScene::init()
+{
+    if (!eng::Layer::init()) return false;
+    Adapter::send(MSG_SCREEN, "INTRO");
+
+    eng::ColorRect* white = eng::ColorRect::create({255, 255, 255, 255}, 720, 1280);
+    white->setPosition(360, 640);
+    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
+    white->setScale(bg.x, bg.y);
+    addChild(white);
+
+    if (eng::Sprite* logo = eng::Sprite::create("res/etc/CI_plovtek.png")) {
+        logo->setPosition(360, 640);
+        addChild(logo, 10);
+    }
+
+    ticks = 0;
+    schedule([this](float dt) { skip(dt); }, TICK_SECONDS, TICK_KEY);
+
+    PlayerInfo* info = PlayerInfo::getInstance();
+    info->setPlayCount(info->getPlayCount() + 1);
+    return true;
+}
+
+void IntroScene::skip(float)
+{
+    ++ticks;
+    if (!Adapter::ump_getConsentProcessEnd() || ticks < MIN_TICKS) return;
+
+    unschedule(TICK_KEY);
+    Adapter::send(MSG_INTRO_DONE);
+    const bool moreOk = MoreManager::getInstance()->isMoreViewOk();
+
+    eng::Scene* next = nullptr;
+    if (PlayerInfo::getInstance()->getPlayCount() == 1) {
+        // The very first launch goes straight into the first stage.
+        GameManager::getInstance()->setGameMode(MODE_STAGE);
+        PlayerInfo::getInstance()->setLevel(1);
+        next = GameScene::createScene();
+    } else if (moreOk) {
+        next = MoreScene::createScene();
+    } else {
+        next = MainScene::createScene();
+    }
+    eng::Director::get()->replaceScene(next, eng::Transition::Fade, 0.4f);
+}

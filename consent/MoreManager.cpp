@@ -1,0 +1,34 @@
+#include "consent/MoreManager.h"
+
+#include "engine/Director.h"
+#include "menus/MainScene.h"
+
+MoreManager* MoreManager::getInstance()
+{
+    static MoreManager* instance = new MoreManager();
+    return instance;
+}
+
+bool MoreManager::isMoreViewOk()
+{
+    return false;
+}
+
+eng::Scene* MoreScene::createScene()
+{
+    eng::Scene* s = eng::Scene::create();
+    if (MoreScene* l = MoreScene::create()) s->addChild(l);
+    return s;
+}
+
+MoreScene* MoreScene::create()
+{
+    return eng::createWith(new MoreScene(), [](MoreScene* l) { return l->init(); });
+}
+
+bool MoreScene::init()
+{
+    if (!eng::Layer::init()) return false;
+    scheduleOnce([](float) { eng::Director::get()->replaceScene(MainScene::createScene()); }, 0, "more.leave");
+    return true;
+}
