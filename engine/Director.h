@@ -23,10 +23,13 @@ public:
     void setDesignSize(Size s);
     Size getDesignSize() const { return design_; }
     Size getWinSize() const { return design_; }
-    // Window size in pixels; follows the display when one is open.
+    // The window's frame size in pixels as the game last set it (the shell sets
+    // it at start; the screen-size handler updates it).
     Size getFrameSize() const;
     void setFrameSize(Size s);
-    bool hasWindow() const;
+    // True once a display (window or headless offscreen) is open.
+    bool hasWindow() const { return hasWindow_; }
+    void setHasWindow(bool on) { hasWindow_ = on; }
     // Design points per pixel mapping, (frame / design) per axis.
     Vec2 getFitScale() const;
 
@@ -71,7 +74,7 @@ private:
     Size design_{720, 1280};
     Size frame_{720, 1280};
     double interval_ = 1.0 / 60;
-    bool stats_ = false, animating_ = true;
+    bool stats_ = false, animating_ = true, hasWindow_ = false;
     uint64_t frames_ = 0;
     float dt_ = 0;
     Scene* running_ = nullptr;     // retained
