@@ -1,0 +1,83 @@
+#pragma once
+// The host a desktop player gets: it answers the game's messages the way the
+// phone app's host does, with local stand-ins (a sandbox store, a local game
+// service file, a remote save copy beside "info.dat", toasts drawn over the
+// game). Every outgoing message is written as one JSON line to the host log.
+#include "bridge/HostCalls.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DesktopHostOptions {
+    std::string languageTag;   // empty: from the environment (LANG)
+    std::string country;       // empty: from the language tag or the environment
+    std::string dataDir;       // the writable directory (ends with '/' or not)
+    std::string hostLogPath;   // empty: no host log
+    bool openPages = true;     // false: store/social/help pages are only logged
+};
+
+class DesktopHost : public HostCalls {
+public:
+    explicit DesktopHost(DesktopHostOptions options);
+    ~DesktopHost() override;
+
+    // Installs itself as the game's host and queues what a phone host sends at
+    // start (the price list, the remote save copy); call after the launch.
+    void start();
+    // `host set NAME VALUE`; false with a message for an unknown name or value.
+    bool hostSet(const std::string& name, const std::string& value, std::string* error = nullptr);
+    // Delivers queued answers; runs once per frame from the engine's scheduler.
+    void update(float dt);
+
+    void send(int code) override;
+    void send(int code, int value) override;
+    void send(int code, const char* text) override;
+    void send(int code, const char* text, int value) override;
+    void send(int code, const char* a, const char* b, const char* c) override;
+    void send(int code, const unsigned char* data, int length) override;
+    void send(int code, int value, const unsigned char* data, int length) override;
+
+    std::string getAppName() override;
+    std::string getVersionName() override;
+    std::string getLanguage() override;
+    std::string getNational() override;
+
+    void ump_showPrivacyOptions() override;
+    void ump_consentRequest() override;
+    bool ump_getConsentOn() override;
+    bool ump_getConsentProcessEnd() override;
+
+    // Files beside "info.dat".
+    static constexpr const char* REMOTE_SAVE_FILE = "remote_save.json";
+    static constexpr const char* GAME_SERVICE_FILE = "game_service.json";
+    static constexpr float TOAST_SECONDS = 2.0f;
+    static constexpr int TOAST_Z = 10000;
+
+    size_t pendingAnswers() const { return answers_.size(); }
+
+private:
+    struct Arg {
+        enum Kind { Int, Text, Bytes } kind;
+        int64_t number = 0;
+        std::string text;   // text, or the bytes themselves
+    };
+    void logMessage(int code, const std::vector<Arg>& args);
+    void handle(int code, const std::vector<Arg>& args);
+    void later(std::function<void()> fn);
+    void openPage(const std::string& what, const std::string& url);
+    void showToast(const std::string& text);
+    std::string dataPath(const char* name) const;
+    void recordAchievement(const std::string& id);
+    void recordScore(const std::string& id, int64_t value);
+
+    DesktopHostOptions opt_;
+    std::FILE* log_ = nullptr;
+    std::vector<std::function<void()>> answers_;
+    double consentDelay_ = 0;
+    bool consentOn_ = false;
+    int64_t consentFromUsec_ = 0;
+    bool scheduled_ = false;
+};
