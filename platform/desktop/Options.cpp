@@ -1,0 +1,111 @@
+#include "platform/desktop/Options.h"
+
+#include "engine/Clock.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out)
+{
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+} // namespace
+
+const std::vector<std::string>& knownScenes()
+{
+    static const std::vector<std::string> scenes = {"intro", "main", "stage", "endless", "board6"};
+    return scenes;
+}
+
+const char* usageText()
+{
+    return "usage: tessarinth [options]\n"
+           "  --headless              no window and no audio device; fixed steps of 1/60 s\n"
+           "  --render                headless: draw every frame\n"
+           "  --script FILE           run an automation script\n"
+           "  --frames N              stop after N frames\n"
+           "  --data-dir DIR          writable directory (save data, settings)\n"
+           "  --lang TAG              device language tag the host reports (e.g. ko-KR)\n"
+           "  --country CODE          device country the host reports (e.g. kr)\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
+           "  --scene NAME            start in a scene: intro, main, stage N, endless, board6\n"
+           "  --host-log FILE         one JSON line per message sent to the host\n"
+           "  --autoplay endless      play whole games automatically (with --headless)\n"
+           "  --games N               games to autoplay (default 1)\n"
+           "  --seed S                fixed random seed\n"
+           "  --size WxH              window size in pixels (default 450x800)\n"
+           "  --help                  this text\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::string& error)
+{
+    size_t i = 0;
+    auto value = [&](const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size()) { error = flag + " needs a value"; return false; }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--render") o.render = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--script") { if (!value(a, o.script)) return false; }
+        else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
+        else if (a == "--lang") { if (!value(a, o.lang)) return false; }
+        else if (a == "--country") { if (!value(a, o.country)) return false; }
+        else if (a == "--host-log") { if (!value(a, o.hostLog)) return false; }
+        else if (a == "--frames") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number >= 0, not '" + v + "'"; return false; }
+        } else if (a == "--clock") {
+            if (!value(a, v)) return false;
+            int64_t t = 0;
+            if (!eng::Clock::parseLocal(v.c_str(), t)) { error = "--clock needs YYYY-MM-DDTHH:MM:SS, not '" + v + "'"; return false; }
+            o.clock = t;
+        } else if (a == "--scene") {
+            if (!value(a, o.scene)) return false;
+            bool known = false;
+            for (auto& s : knownScenes()) known |= (s == o.scene);
+            if (!known) { error = "unknown scene '" + o.scene + "'"; return false; }
+            if (o.scene == "stage") {
+                // "stage N": the number is optional and defaults to 1.
+                o.sceneArg = 1;
+                if (i + 1 < args.size() && parseNumber(args[i + 1], o.sceneArg)) {
+                    ++i;
+                    if (o.sceneArg < 1 || o.sceneArg > 500) { error = "stage must be 1..500"; return false; }
+                }
+            }
+        } else if (a == "--autoplay") {
+            if (!value(a, o.autoplay)) return false;
+            if (o.autoplay != "endless") { error = "--autoplay knows only 'endless'"; return false; }
+        } else if (a == "--games") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, o.games) || o.games < 1) { error = "--games needs a whole number >= 1"; return false; }
+        } else if (a == "--seed") {
+            if (!value(a, v)) return false;
+            uint32_t s = 0;
+            if (!parseNumber(v, s)) { error = "--seed needs a whole number"; return false; }
+            o.seed = s;
+        } else if (a == "--size") {
+            if (!value(a, v)) return false;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) || !parseNumber(v.substr(x + 1), o.height) ||
+                o.width < 100 || o.height < 100) {
+                error = "--size needs WxH, e.g. 450x800";
+                return false;
+            }
+        } else {
+            error = "unknown flag '" + a + "'";
+            return false;
+        }
+    }
+    if (!o.autoplay.empty() && !o.headless) { error = "--autoplay needs --headless"; return false; }
+    return true;
+}

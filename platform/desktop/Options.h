@@ -1,0 +1,30 @@
+#pragma once
+// Command-line flags of the desktop game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ShellOptions {
+    bool headless = false;
+    bool render = false;            // headless: draw every frame (for measuring)
+    std::string script;
+    int64_t frames = -1;            // stop after N frames; -1 = no limit
+    std::string dataDir;
+    std::string lang, country;      // what the host reports; empty = from the environment
+    std::optional<int64_t> clock;   // fixed local start time, epoch seconds
+    std::string scene;              // development start scene: intro, main, stage, endless
+    int sceneArg = 0;               // stage number for "stage N"
+    std::string hostLog;
+    std::string autoplay;           // mode to autoplay ("endless")
+    int games = 1;
+    std::optional<uint32_t> seed;
+    int width = 450, height = 800;
+    bool help = false;
+};
+
+// Parses argv; on error returns false with a message for the usage text.
+bool parseOptions(const std::vector<std::string>& args, ShellOptions& out, std::string& error);
+const char* usageText();
+// The scenes --scene accepts.
+const std::vector<std::string>& knownScenes();

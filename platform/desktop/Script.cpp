@@ -1,0 +1,233 @@
+#include "platform/desktop/Script.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toFloat(const std::string& s, float& out)
+{
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool toInt(const std::string& s, int64_t& out)
+{
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+// "-" stands for an empty block.
+bool toBytes(const std::string& hex, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (hex == "-") return true;
+    if (hex.size() % 2) return false;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned v = 0;
+        auto [p, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);
+        if (ec != std::errc() || p != hex.data() + i + 2) return false;
+        out.push_back(uint8_t(v));
+    }
+    return true;
+}
+
+// The remainder of the line after the first `skip` words, spacing kept.
+std::string restAfter(const std::string& line, int skip)
+{
+    size_t i = 0;
+    for (int w = 0; w < skip; ++w) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    size_t end = line.size();
+    while (end > i && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+    return line.substr(i, end - i);
+}
+
+} // namespace
+
+bool Script::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { error = "script: cannot read '" + path + "'"; return false; }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), error);
+}
+
+bool Script::parse(const std::string& text, std::string& error)
+{
+    steps_.clear();
+    pc_ = 0;
+    waiting_ = 0;
+    quit_ = false;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        auto fail = [&](const std::string& msg) {
+            error = "script:" + std::to_string(n) + ": " + msg;
+            return false;
+        };
+        auto add = [&](ScriptStep s) { s.line = n; steps_.push_back(std::move(s)); };
+        auto point = [&](size_t at, eng::Vec2& p) { return toFloat(w[at], p.x) && toFloat(w[at + 1], p.y); };
+        auto wait = [&](int64_t frames) { ScriptStep s{ScriptStep::Wait}; s.frames = frames; add(s); };
+        const std::string& cmd = w[0];
+
+        if (cmd == "wait") {
+            float secs = 0;
+            if (w.size() != 2 || !toFloat(w[1], secs) || secs < 0) return fail("wait needs seconds >= 0");
+            wait(std::llround(double(secs) * 60.0));
+        } else if (cmd == "frames") {
+            int64_t f = 0;
+            if (w.size() != 2 || !toInt(w[1], f) || f < 0) return fail("frames needs a whole number >= 0");
+            wait(f);
+        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+            eng::Vec2 p;
+            if (w.size() != 3 || !point(1, p)) return fail(cmd + " needs X Y");
+            ScriptStep s{cmd == "move" ? ScriptStep::Move : cmd == "up" ? ScriptStep::Up : ScriptStep::Down};
+            s.point = p;
+            add(s);
+            if (cmd == "tap") {
+                wait(1);
+                s.kind = ScriptStep::Up;
+                add(s);
+            }
+        } else if (cmd == "cancel") {
+            if (w.size() != 1) return fail("cancel takes no arguments");
+            add(ScriptStep{ScriptStep::Cancel});
+        } else if (cmd == "drag") {
+            eng::Vec2 a, b;
+            int64_t steps = 10;
+            if ((w.size() != 5 && w.size() != 6) || !point(1, a) || !point(3, b)) return fail("drag needs X1 Y1 X2 Y2 [STEPS]");
+            if (w.size() == 6 && (!toInt(w[5], steps) || steps < 1 || steps > 10000)) return fail("drag STEPS must be 1..10000");
+            ScriptStep s{ScriptStep::Down};
+            s.point = a;
+            add(s);
+            for (int64_t i = 1; i <= steps; ++i) {
+                wait(1);
+                ScriptStep m{ScriptStep::Move};
+                m.point = a + (b - a) * (float(i) / float(steps));
+                add(m);
+            }
+            wait(1);
+            ScriptStep u{ScriptStep::Up};
+            u.point = b;
+            add(u);
+        } else if (cmd == "key") {
+            if (w.size() != 2 || w[1] != "back") return fail("key knows only 'back'");
+            add(ScriptStep{ScriptStep::KeyBack});
+        } else if (cmd == "screenshot" || cmd == "dump") {
+            if (w.size() != 2) return fail(cmd + " needs a file name");
+            ScriptStep s{cmd == "dump" ? ScriptStep::Dump : ScriptStep::Screenshot};
+            s.text = w[1];
+            add(s);
+        } else if (cmd == "quit") {
+            if (w.size() != 1) return fail("quit takes no arguments");
+            add(ScriptStep{ScriptStep::Quit});
+        } else if (cmd == "host") {
+            if (w.size() < 2) return fail("host needs receive, gamestart or set");
+            int64_t code = 0;
+            if (w[1] == "receive") {
+                if (w.size() < 3 || !toInt(w[2], code) || code < INT32_MIN || code > INT32_MAX) return fail("host receive needs a CODE");
+                ScriptStep s{ScriptStep::HostReceive};
+                s.code = int(code);
+                if (w.size() == 3) {
+                    add(s);
+                } else if (w[3] == "text") {
+                    s.kind = ScriptStep::HostReceiveText;
+                    s.text = restAfter(line, 4);
+                    add(s);
+                } else if (w[3] == "bytes") {
+                    s.kind = ScriptStep::HostReceiveBytes;
+                    if (w.size() != 5 || !toBytes(w[4], s.bytes)) return fail("host receive CODE bytes needs one HEX block");
+                    add(s);
+                } else {
+                    return fail("host receive CODE takes 'text TEXT...' or 'bytes HEX'");
+                }
+            } else if (w[1] == "gamestart") {
+                ScriptStep s{ScriptStep::HostGameStart};
+                if (w.size() != 5 || (w[2] != "0" && w[2] != "1" && w[2] != "true" && w[2] != "false"))
+                    return fail("host gamestart needs ME_FIRST(0|1) FIRST_HEX SECOND_HEX");
+                s.flag = (w[2] == "1" || w[2] == "true");
+                if (!toBytes(w[3], s.bytes) || !toBytes(w[4], s.bytes2)) return fail("host gamestart: bad HEX block");
+                add(s);
+            } else if (w[1] == "set") {
+                if (w.size() < 4) return fail("host set needs NAME VALUE");
+                ScriptStep s{ScriptStep::HostSet};
+                s.text = w[2];
+                s.value = restAfter(line, 3);
+                add(s);
+            } else {
+                return fail("unknown host command '" + w[1] + "'");
+            }
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+    }
+    return true;
+}
+
+bool Script::runFrame(ScriptActions& act, std::string& error)
+{
+    if (waiting_ > 0) {
+        --waiting_;
+        return true;
+    }
+    while (pc_ < steps_.size() && !quit_) {
+        const ScriptStep& s = steps_[pc_++];
+        auto fail = [&](const std::string& msg) {
+            error = "script:" + std::to_string(s.line) + ": " + msg;
+            return false;
+        };
+        std::string err;
+        switch (s.kind) {
+        case ScriptStep::Wait:
+            if (s.frames == 0) break;
+            waiting_ = s.frames - 1;   // this frame is the first of the wait
+            return true;
+        case ScriptStep::Down: act.touchDown(s.point); break;
+        case ScriptStep::Move: act.touchMove(s.point); break;
+        case ScriptStep::Up: act.touchUp(s.point); break;
+        case ScriptStep::Cancel: act.touchCancel(); break;
+        case ScriptStep::KeyBack: act.keyBack(); break;
+        case ScriptStep::Screenshot:
+            if (!act.screenshot(s.text, err)) return fail(err);
+            break;
+        case ScriptStep::Dump:
+            if (!act.dump(s.text, err)) return fail(err);
+            break;
+        case ScriptStep::Quit: quit_ = true; break;
+        case ScriptStep::HostReceive: act.hostReceive(s.code); break;
+        case ScriptStep::HostReceiveText: act.hostReceiveText(s.code, s.text); break;
+        case ScriptStep::HostReceiveBytes: act.hostReceiveBytes(s.code, s.bytes); break;
+        case ScriptStep::HostGameStart: act.hostGameStart(s.flag, s.bytes, s.bytes2); break;
+        case ScriptStep::HostSet:
+            if (!act.hostSet(s.text, s.value, err)) return fail(err);
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,290 @@
+#include "platform/desktop/Shell.h"
+
+#include "app/AppDelegate.h"
+#include "app/GameManager.h"
+#include "app/IntroScene.h"
+#include "board/GameScene.h"
+#include "bridge/Adapter.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "menus/MainScene.h"
+#include "platform/desktop/HostGlue.h"
+#include "platform/desktop/Script.h"
+#include "platform/desktop/StateDump.h"
+#include "services/PlayerInfo.h"
+#include "services/StringUtil.h"
+
+#if __has_include("platform/desktop/autoplay/Autoplay.h")
+#include "platform/desktop/autoplay/Autoplay.h"
+#define TESS_HAVE_AUTOPLAY 1
+#endif
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+// Script commands act on the engine the way the window's input does.
+class ShellActions : public ScriptActions {
+public:
+    void touchDown(eng::Vec2 p) override { dispatcher()->touchBegan(p); }
+    void touchMove(eng::Vec2 p) override { dispatcher()->touchMoved(p); }
+    void touchUp(eng::Vec2 p) override { dispatcher()->touchEnded(p); }
+    void touchCancel() override { dispatcher()->touchCancelled(); }
+    void keyBack() override
+    {
+        dispatcher()->keyPressed(eng::KeyCode::Back);
+        dispatcher()->keyReleased(eng::KeyCode::Back);
+    }
+    bool screenshot(const std::string& path, std::string& error) override
+    {
+        if (eng::Display::get()->screenshot(path)) return true;
+        error = "cannot write screenshot '" + path + "'";
+        return false;
+    }
+    bool dump(const std::string& path, std::string& error) override { return writeStateDump(path, error); }
+    void hostReceive(int code) override { hostDeliver(code); }
+    void hostReceiveText(int code, const std::string& text) override { hostDeliverText(code, text); }
+    void hostReceiveBytes(int code, const std::vector<uint8_t>& b) override { hostDeliverBytes(code, b); }
+    void hostGameStart(bool meFirst, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) override
+    {
+        hostDeliverGameStart(meFirst, a, b);
+    }
+    bool hostSet(const std::string& name, const std::string& value, std::string& error) override
+    {
+        return desktopHostSet(name, value, error);
+    }
+
+private:
+    static eng::EventDispatcher* dispatcher() { return eng::Director::get()->getEventDispatcher(); }
+};
+
+// Starts straight into a scene for development; the usual start-up loading still happens.
+bool launch(const ShellOptions& o)
+{
+    if (o.scene.empty() || o.scene == "intro") {
+        if (o.scene.empty()) return AppDelegate::applicationDidFinishLaunching();
+    }
+    eng::Director* d = eng::Director::get();
+    d->setDisplayStats(false);
+    d->setAnimationInterval(1.0 / 60);
+    d->setDesignSize({720, 1280});
+    PlayerInfo::getInstance()->load();
+    StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
+    GameManager* gm = GameManager::getInstance();
+    eng::Scene* scene = nullptr;
+    if (o.scene == "intro") {
+        Adapter::ump_consentRequest();
+        scene = IntroScene::createScene();
+    } else if (o.scene == "main") {
+        scene = MainScene::createScene();
+    } else if (o.scene == "stage") {
+        gm->setGameMode(MODE_STAGE);
+        PlayerInfo::getInstance()->setLevel(o.sceneArg);
+        scene = GameScene::createScene();
+    } else if (o.scene == "endless") {
+        gm->setGameMode(MODE_ENDLESS);
+        scene = GameScene::createScene();
+    } else if (o.scene == "board6") {
+        scene = GameScene::createDevelopmentScene(6);
+    }
+    if (!scene) return false;
+    d->runWithScene(scene);
+    return true;
+}
+
+eng::Vec2 windowToDesign(int x, int y)
+{
+    const eng::Size px = eng::Display::get()->pixelSize();
+    if (px.width <= 0 || px.height <= 0) return {0, 0};
+    return {float(x) * 720.0f / px.width, 1280.0f - float(y) * 1280.0f / px.height};
+}
+
+bool isBackKey(SDL_Keycode k)
+{
+    return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+}
+
+// Returns false when the window was closed.
+bool pumpWindowEvents()
+{
+    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) ev->touchBegan(windowToDesign(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && ev->isTouchDown()) ev->touchMoved(windowToDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && ev->isTouchDown()) ev->touchEnded(windowToDesign(e.button.x, e.button.y));
+            break;
+        case SDL_KEYDOWN:
+            if (isBackKey(e.key.keysym.sym) && !e.key.repeat) ev->keyPressed(eng::KeyCode::Back);
+            break;
+        case SDL_KEYUP:
+            if (isBackKey(e.key.keysym.sym)) ev->keyReleased(eng::KeyCode::Back);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                AppDelegate::applicationScreenSizeChanged(e.window.data1, e.window.data2);
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                AppDelegate::applicationDidEnterBackground();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                AppDelegate::applicationWillEnterForeground();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && ev->isTouchDown())
+                ev->touchCancelled();
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+int runHeadless(const ShellOptions& o, Script* script)
+{
+    ShellActions actions;
+    eng::Director* d = eng::Director::get();
+    int64_t stepped = 0;
+    for (;;) {
+        if (script) {
+            std::string err;
+            if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
+            if (script->quitRequested()) break;
+            if (script->finished() && o.frames < 0) break;
+        }
+        if (o.frames >= 0 && stepped >= o.frames) break;
+        desktopHostFrame();
+        eng::Clock::advance(STEP);
+        d->stepFrame(STEP);
+        if (o.render) eng::Display::get()->renderFrame();
+        ++stepped;
+    }
+    return 0;
+}
+
+int runWindow(const ShellOptions& o, Script* script)
+{
+    ShellActions actions;
+    eng::Director* d = eng::Director::get();
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    int64_t stepped = 0;
+    bool scriptDone = script == nullptr;
+    while (pumpWindowEvents()) {
+        if (!scriptDone) {
+            std::string err;
+            if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
+            if (script->quitRequested()) break;
+            scriptDone = script->finished();   // afterwards play goes on interactively
+        }
+        if (o.frames >= 0 && stepped >= o.frames) break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a debugger) must not fast-forward the game.
+        const float dt = std::min(float(double(now - last) / freq), 0.1f);
+        last = now;
+        desktopHostFrame();
+        if (eng::Clock::isFixed()) eng::Clock::advance(dt);
+        d->stepFrame(d->isAnimating() ? dt : 0.0f);
+        eng::Display::get()->renderFrame();
+        ++stepped;
+        // Pace to about 60 frames a second when the driver does not wait for vsync.
+        const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < d->getAnimationInterval()) SDL_Delay(Uint32((d->getAnimationInterval() - spent) * 1000.0));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string defaultDataDir()
+{
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
+    else base = ".";
+    return base + "/tessarinth/";
+}
+
+std::vector<std::string> defaultResourceRoots(const char* argv0)
+{
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("TESS_RESOURCE_DIR"); env && *env) roots.push_back(std::string(env) + "/");
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    if (!ec && fs::exists(exe.parent_path() / "res", ec)) roots.push_back(exe.parent_path().string() + "/");
+    roots.push_back(std::string(TESS_SOURCE_DIR) + "/");
+    return roots;
+}
+
+int runShell(const ShellOptions& o)
+{
+    eng::Files* files = eng::Files::get();
+    files->setWritablePath(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    files->setSearchPaths(defaultResourceRoots(nullptr));
+    if (o.clock) eng::Clock::fix(*o.clock);
+    if (o.seed) eng::Random::lockSeed(*o.seed);
+
+    Script script;
+    if (!o.script.empty()) {
+        std::string err;
+        if (!script.load(o.script, err)) { std::cerr << err << "\n"; return 2; }
+    }
+
+    eng::DisplayOptions dopts;
+    dopts.headless = o.headless;
+    dopts.width = o.width;
+    dopts.height = o.height;
+    if (!eng::Display::get()->open(dopts)) {
+        std::cerr << "tessarinth: cannot open a display (" << SDL_GetError() << ")\n";
+        return 1;
+    }
+    eng::Director* d = eng::Director::get();
+    d->setHasWindow(true);
+    const eng::Size px = o.headless ? eng::Size{720, 1280} : eng::Display::get()->pixelSize();
+    d->setFrameSize(px);
+    if (o.headless || !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
+
+    installDesktopHost(o);
+
+#ifdef TESS_HAVE_AUTOPLAY
+    if (!o.autoplay.empty()) {
+        AutoplayOptions a;
+        a.games = o.games;
+        a.seed = o.seed.value_or(1);
+        const int rc = runAutoplay(a);
+        shutdownDesktopHost();
+        return rc;
+    }
+#else
+    if (!o.autoplay.empty()) { std::cerr << "tessarinth: this build has no autoplayer\n"; return 2; }
+#endif
+
+    if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
+    const int rc = o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
+                              : runWindow(o, o.script.empty() ? nullptr : &script);
+    d->reset();
+    shutdownDesktopHost();
+    eng::Audio::get()->close();
+    eng::Display::get()->close();
+    return rc;
+}

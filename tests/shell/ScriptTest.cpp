@@ -1,0 +1,125 @@
+#include "platform/desktop/Options.h"
+#include "platform/desktop/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what a script does, frame by frame.
+struct Recorder : ScriptActions {
+    std::vector<std::string> log;
+    int frame = 0;
+    void note(const std::string& s) { log.push_back(std::to_string(frame) + ":" + s); }
+    void touchDown(eng::Vec2 p) override { note("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y))); }
+    void touchMove(eng::Vec2 p) override { note("move " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y))); }
+    void touchUp(eng::Vec2 p) override { note("up " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y))); }
+    void touchCancel() override { note("cancel"); }
+    void keyBack() override { note("back"); }
+    bool screenshot(const std::string& p, std::string&) override { note("shot " + p); return true; }
+    bool dump(const std::string& p, std::string& e) override { e = "cannot write dump '" + p + "'"; return false; }
+    void hostReceive(int c) override { note("recv " + std::to_string(c)); }
+    void hostReceiveText(int c, const std::string& t) override { note("recv " + std::to_string(c) + " [" + t + "]"); }
+    void hostReceiveBytes(int c, const std::vector<uint8_t>& b) override { note("recv " + std::to_string(c) + " #" + std::to_string(b.size())); }
+    void hostGameStart(bool f, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) override
+    {
+        note(std::string("start ") + (f ? "1 " : "0 ") + std::to_string(a.size()) + " " + std::to_string(b.size()));
+    }
+    bool hostSet(const std::string& n, const std::string& v, std::string&) override { note("set " + n + "=" + v); return true; }
+
+    // Runs the script the way the shell does: one runFrame per frame.
+    void run(Script& s, int maxFrames = 1000)
+    {
+        std::string err;
+        for (frame = 0; frame < maxFrames && !s.finished() && !s.quitRequested(); ++frame)
+            ASSERT_TRUE(s.runFrame(*this, err)) << err;
+    }
+};
+
+TEST(Script, BadLinesReportTheirLineNumber)
+{
+    const struct { const char* text; const char* want; } cases[] = {
+        {"wait 1\nfly 1 2\n", "script:2: unknown command 'fly'"},
+        {"# comment\n\ntap 10\n", "script:3: tap needs X Y"},
+        {"wait -1", "script:1: wait needs seconds >= 0"},
+        {"frames 1.5", "script:1: frames needs a whole number >= 0"},
+        {"drag 0 0 1 1 0", "script:1: drag STEPS must be 1..10000"},
+        {"key home", "script:1: key knows only 'back'"},
+        {"host receive x", "script:1: host receive needs a CODE"},
+        {"host receive 3 bytes 0g", "script:1: host receive CODE bytes needs one HEX block"},
+        {"host gamestart 2 - -", "script:1: host gamestart needs ME_FIRST(0|1) FIRST_HEX SECOND_HEX"},
+        {"tap nan 3", "script:1: tap needs X Y"},
+        {"screenshot", "script:1: screenshot needs a file name"},
+    };
+    for (auto& c : cases) {
+        Script s;
+        std::string err;
+        EXPECT_FALSE(s.parse(c.text, err)) << c.text;
+        EXPECT_EQ(err, c.want);
+    }
+}
+
+TEST(Script, TapAndDragSpreadOverFrames)
+{
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("tap 10 20\ndrag 0 0 100 200 4\nkey back\n", err)) << err;
+    Recorder r;
+    r.run(s);
+    const std::vector<std::string> want = {
+        "0:down 10,20", "1:up 10,20", "1:down 0,0", "2:move 25,50", "3:move 50,100", "4:move 75,150",
+        "5:move 100,200", "6:up 100,200", "6:back",
+    };
+    EXPECT_EQ(r.log, want);
+}
+
+TEST(Script, WaitCountsFramesAndHostCommandsParse)
+{
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("wait 0.5\nhost receive 34 text a|b  c\nhost receive 3 bytes 0300\n"
+                        "host gamestart 1 - 4b52\nhost set consent_delay 2\nframes 2\nscreenshot x.png\n", err)) << err;
+    Recorder r;
+    r.run(s);
+    const std::vector<std::string> want = {
+        "30:recv 34 [a|b  c]", "30:recv 3 #2", "30:start 1 0 2", "30:set consent_delay=2", "32:shot x.png",
+    };
+    EXPECT_EQ(r.log, want);
+}
+
+TEST(Script, AFailedStepStopsWithItsLine)
+{
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("wait 0\n\ndump /nonexistent/d.json\ntap 1 1\n", err));
+    Recorder r;
+    EXPECT_FALSE(s.runFrame(r, err));
+    EXPECT_EQ(err, "script:3: cannot write dump '/nonexistent/d.json'");
+}
+
+TEST(Options, FlagsAndTheirErrors)
+{
+    ShellOptions o;
+    std::string err;
+    ASSERT_TRUE(parseOptions({"--headless", "--frames", "5", "--scene", "stage", "7", "--seed", "42",
+                              "--clock", "2026-01-02T03:04:05", "--lang", "ko-KR"}, o, err)) << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.scene, "stage");
+    EXPECT_EQ(o.sceneArg, 7);
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_TRUE(o.clock.has_value());
+    EXPECT_EQ(o.lang, "ko-KR");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "1x"}, {"--clock", "2026-13-01T00:00:00"},
+        {"--clock", "yesterday"}, {"--scene", "nowhere"}, {"--scene", "stage", "501"}, {"--autoplay", "endless"},
+        {"--games", "0"}, {"--size", "10x10"},
+    };
+    for (auto& args : bad) {
+        ShellOptions x;
+        EXPECT_FALSE(parseOptions(args, x, err)) << args[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+} // namespace

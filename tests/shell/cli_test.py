@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the desktop executable: flags, scripts, the launch flow.
+
+usage: cli_test.py TESSARINTH_BINARY
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+BIN = sys.argv[1]
+failures = []
+
+
+def run(args, script=None, data=None):
+    with tempfile.TemporaryDirectory() as tmp:
+        cmd = [BIN, "--headless"] + args
+        if data is not None:
+            cmd += ["--data-dir", data]
+        if script is not None:
+            path = os.path.join(tmp, "s.txt")
+            with open(path, "w") as f:
+                f.write(script.replace("$TMP", tmp))
+            cmd += ["--script", path]
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        dumps = {}
+        for name in sorted(os.listdir(tmp)):
+            if name.endswith(".json"):
+                with open(os.path.join(tmp, name)) as f:
+                    dumps[name] = json.load(f)
+        return p, dumps
+
+
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+# Bad flags and bad script lines exit 2 with a clear message.
+p, _ = run(["--bogus"])
+check(p.returncode == 2 and "unknown flag '--bogus'" in p.stderr and "usage:" in p.stderr, "unknown flag")
+p, _ = run([], script="wait 0.1\n\nteleport 1 2\n")
+check(p.returncode == 2 and "script:3: unknown command 'teleport'" in p.stderr, "bad script line")
+
+with tempfile.TemporaryDirectory() as data:
+    clock = ["--clock", "2026-03-01T12:00:00"]
+    # First launch: the intro waits its ten ticks, then stage 1 starts.
+    p, d = run(clock, data=data, script="frames 59\ndump $TMP/a.json\nframes 40\ndump $TMP/b.json\nquit\n")
+    check(p.returncode == 0, "first launch runs: " + p.stderr[-500:])
+    if p.returncode == 0:
+        check(d["a.json"]["scene"] == "IntroScene", "intro is showing at frame 59")
+        check(d["b.json"]["scene"] == "GameScene", "first launch goes to the board, got " + d["b.json"]["scene"])
+        check(d["b.json"]["game"]["gameMode"] == 1, "first launch plays stage mode")
+        check(d["b.json"]["time"] - d["a.json"]["time"] in (0, 1), "the game clock follows the frames")
+    # Second launch: the main menu.
+    p, d = run(clock, data=data, script="frames 100\ndump $TMP/c.json\nquit\n")
+    check(p.returncode == 0, "second launch runs")
+    if p.returncode == 0:
+        check(d["c.json"]["scene"] == "MainScene", "second launch goes to the menu, got " + d["c.json"]["scene"])
+
+# A consent flow that is still running keeps the intro on screen.
+with tempfile.TemporaryDirectory() as data:
+    p, d = run(["--clock", "2026-03-01T12:00:00"], data=data,
+               script="host set consent_delay 3\nframes 150\ndump $TMP/a.json\nframes 100\ndump $TMP/b.json\nquit\n")
+    check(p.returncode == 0, "consent delay run")
+    if p.returncode == 0:
+        check(d["a.json"]["scene"] == "IntroScene", "intro waits for the consent flow")
+        check(d["b.json"]["scene"] == "GameScene", "intro leaves once the consent flow has ended")
+
+print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
+sys.exit(1 if failures else 0)

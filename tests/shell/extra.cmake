@@ -1,0 +1,5 @@
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME shell.cli COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/cli_test.py $<TARGET_FILE:tessarinth>)
+  set_tests_properties(shell.cli PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS shell TIMEOUT 300)
+endif()
