@@ -1,0 +1,54 @@
+#include "platform/desktop/HostGlue.h"
+
+#include "bridge/Adapter.h"
+#include "engine/Files.h"
+#include "platform/desktop/host/DesktopHost.h"
+#include "services/ServiceDumps.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<DesktopHost> host;
+}
+
+void installDesktopHost(const ShellOptions& o)
+{
+    DesktopHostOptions h;
+    h.languageTag = o.lang;
+    h.country = o.country;
+    h.dataDir = eng::Files::get()->getWritablePath();
+    h.hostLogPath = o.hostLog;
+    // Headless runs are automation: pages are logged, never opened in a browser.
+    h.openPages = !o.headless;
+    host = std::make_unique<DesktopHost>(h);
+    host->start();
+    registerServiceDumps();
+}
+
+void shutdownDesktopHost()
+{
+    Adapter::setHost(nullptr);
+    host.reset();
+}
+
+bool desktopHostSet(const std::string& name, const std::string& value, std::string& error)
+{
+    if (!host) { error = "no host"; return false; }
+    return host->hostSet(name, value, &error);
+}
+
+void hostDeliver(int code) { Adapter::receive(code); }
+void hostDeliverText(int code, const std::string& text) { Adapter::receive(code, text.c_str()); }
+void hostDeliverBytes(int code, const std::vector<uint8_t>& b)
+{
+    Adapter::receive(code, b.data(), int(b.size()));
+}
+void hostDeliverGameStart(bool meFirst, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
+{
+    Adapter::gameStart(meFirst, first.data(), int(first.size()), second.data(), int(second.size()));
+}
+
+void desktopHostFrame()
+{
+    // The host schedules its own per-frame work on the engine's scheduler.
+}
