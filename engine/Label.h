@@ -29,11 +29,17 @@ public:
     void setFontFamily(const std::string& families);
 
     void draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) override;
-    // Layout happens lazily; this forces it (content size is valid afterwards).
+    // Every setter lays the text out at once, so the content size is valid
+    // right after it; the texture is drawn on first use. This forces both.
     void layout();
+    // The default family list: Latin, CJK, Devanagari and Thai faces, then
+    // whatever fontconfig finds (the repo's fonts/ included).
+    static const char* defaultFontFamilies();
 
 protected:
     Label();
+    void shape();          // lays the text out and sets the content size
+    void renderTexture();  // rasterises the laid-out text
     std::string text_, family_;
     float fontSize_ = 24;
     Size box_;
@@ -41,8 +47,11 @@ protected:
     VAlign v_ = VAlign::Center;
     Color4B textColor_;
     bool bold_ = false;
-    bool dirty_ = true;
+    bool dirty_ = true;    // the texture is older than the layout
     RefPtr<Texture> tex_;
+    struct Shaped;
+    Shaped* shaped_ = nullptr;
+    Rect quad_;            // where the texture goes, in content coordinates
 };
 
 } // namespace eng

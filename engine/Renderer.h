@@ -39,6 +39,9 @@ struct DisplayOptions {
     int width = 450, height = 800;   // window pixels
     bool headless = false;
     bool resizable = true;
+    // SDL render driver to try first ("opengl", "opengles2", "software");
+    // empty = opengl, then opengles2, then software as the last resort.
+    std::string renderer;
 };
 
 class Display {
@@ -51,12 +54,17 @@ public:
     // Window size in pixels (the "frame size").
     Size pixelSize() const;
     void setPixelSize(Size s);
-    // Draws the director's current frame (clear, visit, present).
+    // Draws the director's current frame (clear, visit, present). Headless,
+    // the frame goes into the design-size canvas that screenshots use.
     void renderFrame();
     // Draws a frame into a 720x1280 (design size) target and writes a PNG.
     bool screenshot(const std::string& pngPath);
-    // Reads back the last drawn frame as RGBA8 (for benchmarks and tests).
+    // Reads back the last drawn frame as RGBA8 (for benchmarks and tests);
+    // with a window, the current scene is drawn into the design-size canvas first.
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    // Waits until the last frame is complete on the renderer (reads back one
+    // pixel), so a benchmark times the drawing and not only its submission.
+    bool finish();
     // The SDL renderer (for texture uploads); null when no display is open.
     void* sdlRenderer() const;
     // Renderer name (e.g. "opengl"), for the performance notes.

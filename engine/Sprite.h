@@ -19,7 +19,8 @@ public:
     // Looks the name up through Files; nullptr (and a missing-resource note)
     // when absent or undecodable.
     static Texture* load(const std::string& name);
-    // Wraps an RGBA8 pixel buffer (row-major, top row first).
+    // Wraps an RGBA8 pixel buffer (row-major, top row first; null = transparent).
+    // Without a key the texture is autoreleased; with one it is cached under it.
     static Texture* fromPixels(int w, int h, const uint8_t* rgba, const std::string& key = "");
     ~Texture() override;
 
@@ -32,6 +33,9 @@ public:
     // Drops every cached texture nobody else holds.
     static void purgeUnused();
     static size_t cachedCount();
+    // Forgets the renderer-side copies made for `sdlRenderer` (every renderer
+    // when null); a display calls this before it destroys its renderer.
+    static void dropRendererCopies(void* sdlRenderer);
 
 private:
     Texture() = default;

@@ -1,0 +1,218 @@
+// Labels: pango does itemisation, font fallback and shaping; the text is laid
+// out at once on every change (so the content size is always valid) and
+// rasterised into a texture the first time it is drawn after a change.
+//
+// The texture holds white text with its coverage as alpha; the text colour is
+// applied as the vertex tint, so a colour change costs nothing and stays exact.
+#include "engine/Label.h"
+
+#include "engine/Renderer.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/Tint.h"
+
+#include <SDL.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+constexpr int kMaxTextureSide = 4096;   // far beyond any label; keeps a runaway size drawable
+}
+
+struct Label::Shaped {
+    PangoLayout* layout = nullptr;
+    int rx = 0, ry = 0, rw = 0, rh = 0;   // rasterised region in layout pixels
+    ~Shaped() {
+        if (layout) g_object_unref(layout);
+    }
+};
+
+const char* Label::defaultFontFamilies() {
+    return "Noto Sans, Noto Sans CJK JP, Noto Sans Devanagari, Noto Sans Thai, DejaVu Sans, Liberation Sans, sans-serif";
+}
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+Label::~Label() { delete shaped_; }
+
+Label* Label::create(const std::string& text, float fontSize, Size box, HAlign h, VAlign v) {
+    return createWith(new Label(), [&](Label* l) { return l->initLabel(text, fontSize, box, h, v); });
+}
+
+bool Label::initLabel(const std::string& text, float fontSize, Size box, HAlign h, VAlign v) {
+    text_ = text;
+    fontSize_ = fontSize;
+    box_ = box;
+    h_ = h;
+    v_ = v;
+    shape();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && shaped_) return;
+    text_ = text;
+    shape();
+}
+
+void Label::setFontSize(float s) {
+    if (s == fontSize_ && shaped_) return;
+    fontSize_ = s;
+    shape();
+}
+
+void Label::setBox(Size box) {
+    if (box == box_ && shaped_) return;
+    box_ = box;
+    shape();
+}
+
+void Label::setAlignment(HAlign h, VAlign v) {
+    if (h == h_ && v == v_ && shaped_) return;
+    h_ = h;
+    v_ = v;
+    shape();
+}
+
+void Label::setTextColor(Color4B c) { textColor_ = c; }
+
+void Label::setBold(bool b) {
+    if (b == bold_ && shaped_) return;
+    bold_ = b;
+    shape();
+}
+
+void Label::setFontFamily(const std::string& families) {
+    if (families == family_ && shaped_) return;
+    family_ = families;
+    shape();
+}
+
+void Label::shape() {
+    PangoContext* ctx = fontContext();
+    if (!shaped_) shaped_ = new Shaped();
+    Shaped& s = *shaped_;
+    if (s.layout && pango_layout_get_context(s.layout) != ctx) {
+        g_object_unref(s.layout);
+        s.layout = nullptr;
+    }
+    if (!s.layout) s.layout = pango_layout_new(ctx);
+
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family_.empty() ? defaultFontFamilies() : family_.c_str());
+    const float size = std::isfinite(fontSize_) ? std::clamp(fontSize_, 1.0f, 1000.0f) : 24.0f;
+    pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(s.layout, desc);
+    pango_font_description_free(desc);
+
+    // Bad UTF-8 (a name from the network, say) is drawn with replacement marks.
+    if (g_utf8_validate(text_.data(), gssize(text_.size()), nullptr)) {
+        pango_layout_set_text(s.layout, text_.data(), int(text_.size()));
+    } else {
+        gchar* valid = g_utf8_make_valid(text_.data(), gssize(text_.size()));
+        pango_layout_set_text(s.layout, valid, -1);
+        g_free(valid);
+    }
+
+    const bool boxed = box_.width > 0 && std::isfinite(box_.width);
+    pango_layout_set_width(s.layout, boxed ? int(box_.width * PANGO_SCALE) : -1);
+    pango_layout_set_wrap(s.layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(s.layout, h_ == HAlign::Left    ? PANGO_ALIGN_LEFT
+                                         : h_ == HAlign::Right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_CENTER);
+
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(s.layout, &ink, &logical);
+
+    const float w = boxed ? box_.width : float(logical.width);
+    const float h = box_.height > 0 && std::isfinite(box_.height) ? box_.height : float(logical.height);
+    setContentSize(Size(w, h));
+
+    // The texture covers the ink as well as the line boxes: marks above
+    // Devanagari and Thai letters may reach past the ascent.
+    int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+    int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+    int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+    x0 -= 1; y0 -= 1; x1 += 1; y1 += 1;   // room for anti-aliasing
+    s.rx = x0;
+    s.ry = y0;
+    s.rw = std::min(x1 - x0, kMaxTextureSide);
+    s.rh = std::min(y1 - y0, kMaxTextureSide);
+    if (ink.width <= 0 || ink.height <= 0) s.rw = s.rh = 0;   // nothing visible (empty or blank text)
+
+    // Layout x = 0 is the content's left edge when boxed; otherwise the
+    // widest line starts there. Vertically the line boxes follow the alignment.
+    const float offX = boxed ? 0.0f : float(-logical.x);
+    const float lh = float(logical.height);
+    const float top = v_ == VAlign::Top ? h : v_ == VAlign::Bottom ? lh : (h + lh) * 0.5f;
+    const float originTop = top + float(logical.y);   // local y of layout y = 0
+    quad_ = Rect(offX + float(s.rx), originTop - float(s.ry) - float(s.rh), float(s.rw), float(s.rh));
+    dirty_ = true;
+}
+
+void Label::renderTexture() {
+    dirty_ = false;
+    tex_.reset();
+    if (!shaped_ || shaped_->rw <= 0 || shaped_->rh <= 0) return;
+    const Shaped& s = *shaped_;
+    Texture* tex = Texture::fromPixels(s.rw, s.rh, nullptr);
+    if (!tex || !tex->surface()) return;
+    SDL_Surface* surf = tex->surface();
+    auto* pixels = static_cast<uint8_t*>(surf->pixels);
+    const int pitch = surf->pitch;
+
+    // Cairo draws premultiplied native-endian ARGB straight into the surface's
+    // memory; it is turned into straight RGBA in place afterwards.
+    cairo_surface_t* cs = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, s.rw, s.rh, pitch);
+    if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(cs);
+        return;
+    }
+    cairo_t* cr = cairo_create(cs);
+    cairo_translate(cr, -s.rx, -s.ry);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    pango_cairo_show_layout(cr, s.layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(cs);
+    cairo_surface_destroy(cs);
+
+    for (int y = 0; y < s.rh; ++y) {
+        uint8_t* row = pixels + size_t(y) * size_t(pitch);
+        for (int x = 0; x < s.rw; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            const unsigned a = p >> 24;
+            uint8_t* o = row + x * 4;
+            if (a == 0) {
+                // White, not black, under transparent texels: no dark fringe when filtered.
+                o[0] = o[1] = o[2] = 255;
+                o[3] = 0;
+                continue;
+            }
+            const unsigned r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            o[0] = uint8_t(std::min(255u, (r * 255 + a / 2) / a));
+            o[1] = uint8_t(std::min(255u, (g * 255 + a / 2) / a));
+            o[2] = uint8_t(std::min(255u, (b * 255 + a / 2) / a));
+            o[3] = uint8_t(a);
+        }
+    }
+    tex_ = tex;
+}
+
+void Label::layout() {
+    if (!shaped_) shape();
+    if (dirty_) renderTexture();
+}
+
+void Label::draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) {
+    if (dirty_) renderTexture();
+    if (!tex_) return;
+    ctx.drawQuad(tex_.get(), Rect(0, 0, float(tex_->width()), float(tex_->height())), quad_, world,
+                 tintOf(textColor_, color, opacity));
+}
+
+} // namespace eng

@@ -1,0 +1,164 @@
+// Decoded pictures, shared by resource name. The pixels stay in an RGBA32
+// surface; the renderer's copy is made on first draw and remade when a
+// different renderer asks (a display closed and reopened).
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+
+// The cache holds one reference per entry; purgeUnused drops entries nobody else holds.
+std::unordered_map<std::string, Texture*>& cache() {
+    static std::unordered_map<std::string, Texture*> c;
+    return c;
+}
+
+// Every live texture, so a closing display can drop the renderer copies it owns.
+std::unordered_set<Texture*>& live() {
+    static std::unordered_set<Texture*> s;
+    return s;
+}
+
+bool imageInit() {
+    static bool done = false;
+    if (!done) {
+        done = true;
+        int want = IMG_INIT_PNG | IMG_INIT_WEBP;
+        if ((IMG_Init(want) & want) != want) log("image: %s", IMG_GetError());
+    }
+    return true;
+}
+
+} // namespace
+
+Texture* Texture::load(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto& c = cache();
+    if (auto it = c.find(name); it != c.end()) return it->second;
+
+    const std::string path = Files::get()->fullPath(name);
+    if (path.empty()) {
+        Files::get()->noteMissing(name);
+        return nullptr;
+    }
+    imageInit();
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) {
+        log("picture %s cannot be decoded: %s", name.c_str(), IMG_GetError());
+        Files::get()->noteMissing(name);
+        return nullptr;
+    }
+    SDL_Surface* rgba = raw->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? raw
+                            : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != raw) SDL_FreeSurface(raw);
+    if (!rgba) {
+        log("picture %s cannot be converted: %s", name.c_str(), SDL_GetError());
+        Files::get()->noteMissing(name);
+        return nullptr;
+    }
+    auto* t = new Texture();
+    t->name_ = name;
+    t->w_ = rgba->w;
+    t->h_ = rgba->h;
+    t->surface_ = rgba;
+    live().insert(t);
+    c.emplace(name, t);   // the cache keeps the creation reference
+    return t;
+}
+
+Texture* Texture::fromPixels(int w, int h, const uint8_t* rgba, const std::string& key) {
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("texture %dx%d: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    if (rgba) {
+        auto* dst = static_cast<uint8_t*>(s->pixels);
+        const size_t row = size_t(w) * 4;
+        if (size_t(s->pitch) == row) {
+            std::memcpy(dst, rgba, row * size_t(h));
+        } else {
+            for (int y = 0; y < h; ++y) std::memcpy(dst + size_t(y) * size_t(s->pitch), rgba + row * size_t(y), row);
+        }
+    }
+    auto* t = new Texture();
+    t->name_ = key;
+    t->w_ = w;
+    t->h_ = h;
+    t->surface_ = s;
+    live().insert(t);
+    if (key.empty()) {
+        t->autorelease();
+        return t;
+    }
+    // A keyed texture replaces any earlier one of that key; holders keep the old one.
+    auto& c = cache();
+    if (auto it = c.find(key); it != c.end()) {
+        it->second->release();
+        it->second = t;
+    } else {
+        c.emplace(key, t);
+    }
+    return t;
+}
+
+Texture::~Texture() {
+    live().erase(this);
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::gpu(void* sdlRenderer) {
+    if (!sdlRenderer || !surface_) return nullptr;
+    if (gpu_ && gpuOwner_ == sdlRenderer) return gpu_;
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    gpuOwner_ = sdlRenderer;
+    auto* r = static_cast<SDL_Renderer*>(sdlRenderer);
+    gpu_ = SDL_CreateTextureFromSurface(r, surface_);
+    if (!gpu_) {
+        log("texture %s: no renderer copy: %s", name_.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    // Straight (non-premultiplied) alpha everywhere, as the pictures are stored.
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    return gpu_;
+}
+
+void Texture::dropRendererCopies(void* sdlRenderer) {
+    for (Texture* t : live()) {
+        if (t->gpu_ && (!sdlRenderer || t->gpuOwner_ == sdlRenderer)) SDL_DestroyTexture(t->gpu_);
+        if (!sdlRenderer || t->gpuOwner_ == sdlRenderer) {
+            t->gpu_ = nullptr;
+            t->gpuOwner_ = nullptr;
+        }
+    }
+}
+
+void Texture::purgeUnused() {
+    auto& c = cache();
+    for (auto it = c.begin(); it != c.end();) {
+        if (it->second->referenceCount() <= 1) {
+            it->second->release();
+            it = c.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t Texture::cachedCount() { return cache().size(); }
+
+} // namespace eng

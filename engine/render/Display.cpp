@@ -1,0 +1,212 @@
+// The display: an SDL window with the accelerated renderer, or the same
+// renderer on SDL's offscreen video driver for headless runs.
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/render/SdlRenderContext.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+struct DisplayState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* canvas = nullptr;   // design-size target for headless frames and screenshots
+    int canvasW = 0, canvasH = 0;
+    bool headless = false;
+    bool canvasHoldsFrame = false;   // the last frame went into the canvas
+    std::string name;
+    SdlRenderContext ctx;
+};
+
+Size storedSize{450, 800};   // the frame size while no display is open
+
+Size designSize() {
+    Size d = Director::get()->getDesignSize();
+    if (d.width <= 0 || d.height <= 0) d = Size(720, 1280);
+    return d;
+}
+} // namespace
+
+struct Display::Impl : DisplayState {};
+
+Display* Display::get() {
+    static Display d;
+    return &d;
+}
+
+bool Display::isOpen() const { return impl_ != nullptr; }
+bool Display::isHeadless() const { return impl_ && impl_->headless; }
+void* Display::sdlRenderer() const { return impl_ ? impl_->renderer : nullptr; }
+std::string Display::rendererName() const { return impl_ ? impl_->name : std::string(); }
+
+bool Display::open(const DisplayOptions& opts) {
+    if (impl_) close();
+    // The offscreen driver is picked at video start-up, so it must be named first.
+    if (opts.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // We never touch GL ourselves, so SDL may batch even with a named driver.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("display: video start failed: %s", SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | (opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
+    const int w = opts.width > 0 ? opts.width : 450, h = opts.height > 0 ? opts.height : 800;
+    SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        log("display: no window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+
+    std::vector<std::string> order;
+    if (!opts.renderer.empty()) order.push_back(opts.renderer);
+    for (const char* n : {"opengl", "opengles2", "software"})
+        if (opts.renderer != n) order.emplace_back(n);
+
+    SDL_Renderer* ren = nullptr;
+    for (const std::string& n : order) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, n.c_str());
+        const Uint32 rflags = (n == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                              SDL_RENDERER_TARGETTEXTURE;
+        ren = SDL_CreateRenderer(win, -1, rflags);
+        if (ren) break;
+        log("display: renderer %s unavailable: %s", n.c_str(), SDL_GetError());
+    }
+    if (!ren) {
+        SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(ren, &info);
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+
+    impl_ = new Impl();
+    impl_->window = win;
+    impl_->renderer = ren;
+    impl_->headless = opts.headless;
+    impl_->name = info.name ? info.name : "";
+    return true;
+}
+
+void Display::close() {
+    if (!impl_) return;
+    Texture::dropRendererCopies(impl_->renderer);
+    if (impl_->canvas) SDL_DestroyTexture(impl_->canvas);
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_DestroyWindow(impl_->window);
+    delete impl_;
+    impl_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size Display::pixelSize() const {
+    if (!impl_) return storedSize;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return Size(float(w), float(h));
+}
+
+void Display::setPixelSize(Size s) {
+    if (s.width < 1 || s.height < 1) return;
+    storedSize = s;
+    if (impl_) SDL_SetWindowSize(impl_->window, int(s.width), int(s.height));
+}
+
+namespace {
+// Draws the running scene into the renderer's current target.
+void drawTo(DisplayState& d, int outW, int outH) {
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    d.ctx.begin(d.renderer, outW, outH, designSize());
+    Director::get()->drawScene(d.ctx);
+    d.ctx.end();
+}
+
+bool useCanvas(DisplayState& d) {
+    const Size ds = designSize();
+    const int w = int(std::lround(ds.width)), h = int(std::lround(ds.height));
+    if (!d.canvas || d.canvasW != w || d.canvasH != h) {
+        if (d.canvas) SDL_DestroyTexture(d.canvas);
+        d.canvas = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        d.canvasW = w;
+        d.canvasH = h;
+        if (!d.canvas) {
+            log("display: no %dx%d canvas: %s", w, h, SDL_GetError());
+            return false;
+        }
+    }
+    return SDL_SetRenderTarget(d.renderer, d.canvas) == 0;
+}
+
+bool drawCanvas(DisplayState& d) {
+    if (!useCanvas(d)) return false;
+    drawTo(d, d.canvasW, d.canvasH);
+    d.canvasHoldsFrame = true;
+    return true;
+}
+} // namespace
+
+void Display::renderFrame() {
+    if (!impl_) return;
+    Impl& d = *impl_;
+    if (d.headless) {
+        drawCanvas(d);
+        SDL_RenderFlush(d.renderer);
+        return;
+    }
+    SDL_SetRenderTarget(d.renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    drawTo(d, w, h);
+    d.canvasHoldsFrame = false;
+    SDL_RenderPresent(d.renderer);
+}
+
+bool Display::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!impl_) return false;
+    Impl& d = *impl_;
+    if (!d.canvasHoldsFrame || !d.canvas) {
+        if (!drawCanvas(d)) return false;
+    } else if (SDL_SetRenderTarget(d.renderer, d.canvas) != 0) {
+        return false;
+    }
+    w = d.canvasW;
+    h = d.canvasH;
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    const bool ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    if (!d.headless) SDL_SetRenderTarget(d.renderer, nullptr);
+    if (!ok) log("display: read-back failed: %s", SDL_GetError());
+    return ok;
+}
+
+bool Display::finish() {
+    if (!impl_) return false;
+    SDL_Rect one{0, 0, 1, 1};
+    uint8_t px[4];
+    return SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4) == 0;
+}
+
+bool Display::screenshot(const std::string& pngPath) {
+    if (!impl_) return false;
+    Impl& d = *impl_;
+    if (!drawCanvas(d)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.canvasW, d.canvasH, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    if (!d.headless) SDL_SetRenderTarget(d.renderer, nullptr);
+    if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    if (!ok) log("screenshot %s failed: %s", pngPath.c_str(), SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace eng
