@@ -80,6 +80,7 @@ public:
     bool isUploadPending() const { return uploadPending; }
     const std::string& getFullUUID() const { return uuid; }
     const char* getShortId() const { return shortId; }
+    const unsigned char* peekMultiInfo() const { return multiInfo; }
     bool isAchieved(int index) const { return index >= 0 && index < ACHIEVEMENT_COUNT && achieved[index]; }
 
     // --- achievements --------------------------------------------------------
@@ -96,7 +97,7 @@ public:
 private:
     PlayerInfo() = default;
     std::string filePath() const;
-    // Sets the field and the flags when `changed`, then saves.
+    // Marks a change: always dirty; progress values also queue an upload.
     void changed(bool progress);
 
     int64_t saveVersion = 0;
