@@ -1,0 +1,109 @@
+// The native entry points the host's bridge class declares, and the library's
+// load hook that makes AndroidManager the game's host.
+#include "bridge/Adapter.h"
+#include "bridge/Utf16.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "platform/android/AndroidManager.h"
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+std::string toUtf8(JNIEnv* env, jstring s)
+{
+    if (!s) return {};
+    const jsize n = env->GetStringLength(s);
+    std::u16string u(static_cast<size_t>(n), u'\0');
+    env->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
+    return utf16ToUtf8(u);
+}
+
+std::vector<unsigned char> toBytes(JNIEnv* env, jbyteArray a)
+{
+    if (!a) return {};
+    std::vector<unsigned char> out(static_cast<size_t>(env->GetArrayLength(a)));
+    if (!out.empty()) env->GetByteArrayRegion(a, 0, jsize(out.size()), reinterpret_cast<jbyte*>(out.data()));
+    return out;
+}
+
+jstring toJava(JNIEnv* env, const char* utf8)
+{
+    const std::u16string u = utf8ToUtf16(utf8 ? utf8 : "");
+    return env->NewString(reinterpret_cast<const jchar*>(u.data()), jsize(u.size()));
+}
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
+{
+    AndroidManager::setJavaVM(vm);
+    Adapter::setHost(AndroidManager::getInstance());
+    return JNI_VERSION_1_6;
+}
+
+// Called once by the app before anything else: where the save data goes and
+// where the game's resources are found.
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_nativeSetPaths(JNIEnv* env, jclass, jstring writable,
+                                                                       jstring resources)
+{
+    std::string dir = toUtf8(env, writable);
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    eng::Files::get()->setWritablePath(dir);
+    std::string root = toUtf8(env, resources);
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (!root.empty()) eng::Files::get()->setSearchPaths({root});
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receive(JNIEnv*, jclass, jint code)
+{
+    Adapter::receive(code);
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveInt(JNIEnv*, jclass, jint code, jint value)
+{
+    Adapter::receive(code, int(value));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveChar(JNIEnv* env, jclass, jint code, jstring text)
+{
+    const std::string t = toUtf8(env, text);
+    Adapter::receive(code, t.c_str());
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveByte(JNIEnv* env, jclass, jint code, jbyteArray data)
+{
+    const std::vector<unsigned char> b = toBytes(env, data);
+    Adapter::receive(code, b.data(), int(b.size()));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_gameStart(JNIEnv* env, jclass, jboolean meFirst,
+                                                                  jbyteArray first, jbyteArray second)
+{
+    eng::log("Android gamestart");
+    const std::vector<unsigned char> a = toBytes(env, first);
+    const std::vector<unsigned char> b = toBytes(env, second);
+    Adapter::gameStart(meFirst == JNI_TRUE, a.data(), int(a.size()), b.data(), int(b.size()));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_callbackAchievement(JNIEnv* env, jclass, jstring id)
+{
+    const std::string s = toUtf8(env, id);
+    Adapter::callbackAchievement(s.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_com_plovtek_utils_JNIManager_getStr(JNIEnv* env, jclass, jstring key)
+{
+    const std::string k = toUtf8(env, key);
+    return toJava(env, Adapter::getStr(k.c_str()));
+}
+
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getWinCount(JNIEnv*, jclass) { return Adapter::getWinCount(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getLoseCount(JNIEnv*, jclass) { return Adapter::getLoseCount(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMapLevel(JNIEnv*, jclass) { return Adapter::getMapLevel(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMode(JNIEnv*, jclass) { return Adapter::getMode(); }
+
+} // extern "C"
