@@ -66,6 +66,8 @@ private:
     };
     void logMessage(int code, const std::vector<Arg>& args);
     void handle(int code, const std::vector<Arg>& args);
+    // The host's side of a message (also what it carries out after a sign-in).
+    void perform(int code, const std::vector<Arg>& args);
     void later(std::function<void()> fn);
     void openPage(const std::string& what, const std::string& url);
     void showToast(const std::string& text);
@@ -80,4 +82,5 @@ private:
     bool consentOn_ = false;
     int64_t consentFromUsec_ = 0;
     bool scheduled_ = false;
+    std::vector<int> children_;   // page openers not yet reaped
 };

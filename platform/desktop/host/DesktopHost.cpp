@@ -1,0 +1,448 @@
+#include "platform/desktop/host/DesktopHost.h"
+
+#include "app/GameManager.h"
+#include "bridge/Adapter.h"
+#include "bridge/Utf16.h"
+#include "engine/Action.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+
+#include <json/json.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+const char* const APP_NAME = "Tessarinth";
+const char* const TIMER_KEY = "DesktopHost::update";
+
+// Web pages the host opens (build settings of the desktop host).
+const char* const STORE_PAGE_URL = "https://play.google.com/store/apps/details?id=";
+const char* const SOCIAL_PAGE_URL = "https://tessarinth.example/community";
+const char* const VIDEO_PAGE_URL = "https://tessarinth.example/videos";
+const char* const HELP_PAGE_URL = "https://tessarinth.example/help";
+const char* const MORE_GAMES_URL = "https://tessarinth.example/games";
+const char* const PRIVACY_URL = "https://tessarinth.example/privacy";
+
+// What the sandbox store shows; nothing is ever charged.
+const char* const SANDBOX_PRICES[6] = {"$0.99", "$1.99", "$3.99", "$7.99", "$17.99", "$29.99"};
+
+int64_t nowUsec()
+{
+    int64_t sec = 0, usec = 0;
+    eng::Clock::timeOfDay(sec, usec);
+    return sec * 1000000 + usec;
+}
+
+std::string hex(const std::string& bytes)
+{
+    static const char* const digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// Any text becomes a valid JSON string, even when it is not valid UTF-8.
+std::string quoted(const std::string& text)
+{
+    return Json::valueToQuotedString(utf16ToUtf8(utf8ToUtf16(text)).c_str());
+}
+
+// "de_DE.UTF-8" -> "de_DE"; the C locale reads as English.
+std::string tagFromEnvironment()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string tag(v);
+        tag = tag.substr(0, tag.find_first_of(".@"));
+        if (tag == "C" || tag == "POSIX" || tag.empty()) return "en";
+        return tag;
+    }
+    return "en";
+}
+
+// The region of a tag ("ko-KR", "zh_CN", "zh-hant-TW"): its last two-letter part.
+std::string countryFromTag(const std::string& tag)
+{
+    std::string region;
+    size_t start = 0;
+    bool first = true;
+    while (start <= tag.size()) {
+        size_t end = tag.find_first_of("-_", start);
+        if (end == std::string::npos) end = tag.size();
+        const std::string part = tag.substr(start, end - start);
+        if (!first && part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) &&
+            std::isalpha(static_cast<unsigned char>(part[1])))
+            region = part;
+        first = false;
+        start = end + 1;
+    }
+    for (char& c : region) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return region;
+}
+
+bool onPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
+        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// The host's own files live in the data directory, outside the resource search path.
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+Json::Value readJson(const std::string& path)
+{
+    std::string text;
+    Json::Value root;
+    if (!readFile(path, text)) return Json::Value(Json::objectValue);
+    Json::CharReaderBuilder b;
+    std::unique_ptr<Json::CharReader> r(b.newCharReader());
+    std::string err;
+    if (!r->parse(text.data(), text.data() + text.size(), &root, &err) || !root.isObject()) {
+        eng::log("host: %s is not a JSON object; starting it afresh", path.c_str());
+        return Json::Value(Json::objectValue);
+    }
+    return root;
+}
+} // namespace
+
+DesktopHost::DesktopHost(DesktopHostOptions options) : opt_(std::move(options))
+{
+    if (opt_.languageTag.empty()) opt_.languageTag = tagFromEnvironment();
+    if (opt_.country.empty()) opt_.country = countryFromTag(opt_.languageTag);
+    if (!opt_.dataDir.empty() && opt_.dataDir.back() != '/') opt_.dataDir += '/';
+    if (!opt_.hostLogPath.empty()) {
+        log_ = std::fopen(opt_.hostLogPath.c_str(), "w");
+        if (!log_) eng::log("host: cannot write the host log %s", opt_.hostLogPath.c_str());
+    }
+    consentFromUsec_ = nowUsec();
+}
+
+DesktopHost::~DesktopHost()
+{
+    if (scheduled_) eng::Director::get()->getScheduler()->unschedule(this, TIMER_KEY);
+    if (Adapter::getHost() == this) Adapter::setHost(nullptr);
+    if (log_) std::fclose(log_);
+    for (int pid : children_) waitpid(pid, nullptr, WNOHANG);
+}
+
+void DesktopHost::start()
+{
+    Adapter::setHost(this);
+    if (!scheduled_) {
+        eng::Director::get()->getScheduler()->schedule(this, TIMER_KEY, [this](float dt) { update(dt); }, 0, -1, 0,
+                                                       false);
+        scheduled_ = true;
+    }
+    // A phone host reports the store's prices once the store is connected.
+    std::string prices;
+    for (int i = 0; i < 6; ++i) {
+        if (i) prices += '|';
+        prices += std::string(STORE_PRODUCT_IDS[i]) + "|" + SANDBOX_PRICES[i];
+    }
+    later([prices] { Adapter::receive(MSG_PRICES, prices.c_str()); });
+    // The remote save copy comes back at the next start.
+    std::string remote;
+    if (readFile(dataPath(REMOTE_SAVE_FILE), remote))
+        later([remote] { Adapter::receive(MSG_SAVE_DOWNLOAD, remote.c_str()); });
+}
+
+bool DesktopHost::hostSet(const std::string& name, const std::string& value, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (name == "consent_delay") {
+        char* end = nullptr;
+        const double s = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end || !(s >= 0) || s > 86400) return fail("host set consent_delay needs seconds (0..86400)");
+        consentDelay_ = s;
+        return true;
+    }
+    if (name == "consent_on") {
+        if (value != "0" && value != "1") return fail("host set consent_on needs 0 or 1");
+        consentOn_ = value == "1";
+        return true;
+    }
+    if (name == "language") {
+        if (value.empty()) return fail("host set language needs a tag");
+        opt_.languageTag = value;
+        return true;
+    }
+    if (name == "country") {
+        opt_.country = value;
+        return true;
+    }
+    return fail("unknown host setting '" + name + "' (consent_delay, consent_on, language, country)");
+}
+
+void DesktopHost::update(float)
+{
+    std::vector<std::function<void()>> due;
+    due.swap(answers_);
+    for (auto& fn : due) fn();
+    for (size_t i = 0; i < children_.size();) {
+        if (waitpid(children_[i], nullptr, WNOHANG) != 0) children_.erase(children_.begin() + long(i));
+        else ++i;
+    }
+}
+
+void DesktopHost::later(std::function<void()> fn)
+{
+    // Answers arrive on a later frame, never inside the game's own call.
+    answers_.push_back(std::move(fn));
+}
+
+std::string DesktopHost::dataPath(const char* name) const
+{
+    return opt_.dataDir + name;
+}
+
+// --- outgoing ------------------------------------------------------------------------
+
+void DesktopHost::send(int code) { handle(code, {}); }
+void DesktopHost::send(int code, int value) { handle(code, {{Arg::Int, value, {}}}); }
+void DesktopHost::send(int code, const char* text) { handle(code, {{Arg::Text, 0, text ? text : ""}}); }
+
+void DesktopHost::send(int code, const char* text, int value)
+{
+    handle(code, {{Arg::Text, 0, text ? text : ""}, {Arg::Int, value, {}}});
+}
+
+void DesktopHost::send(int code, const char* a, const char* b, const char* c)
+{
+    handle(code, {{Arg::Text, 0, a ? a : ""}, {Arg::Text, 0, b ? b : ""}, {Arg::Text, 0, c ? c : ""}});
+}
+
+void DesktopHost::send(int code, const unsigned char* data, int length)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), data && length > 0 ? size_t(length) : 0);
+    handle(code, {{Arg::Bytes, 0, std::move(bytes)}});
+}
+
+void DesktopHost::send(int code, int value, const unsigned char* data, int length)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), data && length > 0 ? size_t(length) : 0);
+    handle(code, {{Arg::Int, value, {}}, {Arg::Bytes, 0, std::move(bytes)}});
+}
+
+void DesktopHost::logMessage(int code, const std::vector<Arg>& args)
+{
+    if (!log_) return;
+    std::string line = "{\"frame\":" + std::to_string(eng::Director::get()->getFrameCount()) +
+                       ",\"code\":" + std::to_string(code) + ",\"name\":\"" + messageName(code) + "\",\"args\":[";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) line += ',';
+        const Arg& a = args[i];
+        if (a.kind == Arg::Int) line += std::to_string(a.number);
+        else if (a.kind == Arg::Text) line += quoted(a.text);
+        else line += "\"" + hex(a.text) + "\"";
+    }
+    line += "]}\n";
+    std::fputs(line.c_str(), log_);
+    std::fflush(log_);   // a crashed run still leaves its messages
+}
+
+void DesktopHost::handle(int code, const std::vector<Arg>& args)
+{
+    logMessage(code, args);
+    perform(code, args);
+}
+
+void DesktopHost::perform(int code, const std::vector<Arg>& args)
+{
+    auto text = [&](size_t i) { return i < args.size() && args[i].kind == Arg::Text ? args[i].text : std::string(); };
+    auto number = [&](size_t i) { return i < args.size() && args[i].kind == Arg::Int ? args[i].number : 0; };
+
+    switch (code) {
+    case MSG_PURCHASE: {
+        const int64_t pack = number(0);
+        if (pack < 0 || pack >= 6) {
+            eng::log("sandbox store: there is no gold pack %lld", static_cast<long long>(pack));
+            return;
+        }
+        const std::string product = STORE_PRODUCT_IDS[pack];
+        eng::log("sandbox store: %s bought, nothing charged", product.c_str());
+        showToast("Sandbox store: " + product + " (no charge)");
+        later([product] { Adapter::receive(MSG_PURCHASE, product.c_str()); });
+        return;
+    }
+    case MSG_SIGN_IN: {
+        const int next = static_cast<int>(number(0));
+        later([this, next] {
+            Adapter::receive(MSG_SIGN_IN);
+            if (next == MSG_SHOW_ACHIEVEMENTS || next == MSG_SHOW_LEADERBOARDS || next == MSG_MULTI_REQUEST)
+                perform(next, {});
+        });
+        return;
+    }
+    case MSG_SIGN_OUT:
+        later([] { Adapter::receive(MSG_SIGN_OUT); });
+        return;
+    case MSG_SAVE_UPLOAD:
+        if (!eng::Files::writeAtomic(dataPath(REMOTE_SAVE_FILE), text(0)))
+            eng::log("host: cannot keep the remote save copy");
+        return;
+    case MSG_ACHIEVEMENT_UNLOCK: {
+        const std::string id = text(0);
+        recordAchievement(id);
+        later([id] { Adapter::callbackAchievement(id.c_str()); });
+        return;
+    }
+    case MSG_LEADERBOARD_SCORE:
+        recordScore(text(0), number(1));
+        return;
+    case MSG_SHOW_ACHIEVEMENTS: {
+        const Json::Value all = readJson(dataPath(GAME_SERVICE_FILE))["achievements"];
+        showToast("Achievements unlocked: " + std::to_string(all.isObject() ? all.size() : 0) + " of 10");
+        return;
+    }
+    case MSG_SHOW_LEADERBOARDS: {
+        const Json::Value boards = readJson(dataPath(GAME_SERVICE_FILE))["leaderboards"];
+        std::string summary = "Leaderboards:";
+        if (boards.isObject())
+            for (const std::string& id : boards.getMemberNames())
+                summary += " " + std::to_string(boards[id].isInt64() ? boards[id].asInt64() : 0);
+        showToast(summary);
+        return;
+    }
+    case MSG_MULTI_REQUEST:
+    case MSG_MULTI_RETRY:
+        showToast("Two-player matches need the phone app's match service");
+        return;
+    case MSG_TOAST:
+        showToast(text(0));
+        return;
+    case MSG_OPEN_STORE_PAGE:
+        openPage("store page", STORE_PAGE_URL + text(0));
+        return;
+    case MSG_SOCIAL_PAGE: openPage("social page", SOCIAL_PAGE_URL); return;
+    case MSG_VIDEO_PAGE: openPage("video page", VIDEO_PAGE_URL); return;
+    case MSG_HELP: openPage("help page", HELP_PAGE_URL); return;
+    case MSG_MORE_GAMES: openPage("more games page", MORE_GAMES_URL); return;
+    case MSG_SHARE:
+        eng::log("host: share (no share sheet on the desktop)");
+        return;
+    default:
+        return;
+    }
+}
+
+// --- host duties -----------------------------------------------------------------------
+
+void DesktopHost::openPage(const std::string& what, const std::string& url)
+{
+    if (!opt_.openPages || !onPath("xdg-open")) {
+        eng::log("host: %s %s", what.c_str(), url.c_str());
+        return;
+    }
+    eng::log("host: opening %s %s", what.c_str(), url.c_str());
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
+        children_.push_back(pid);
+    else
+        eng::log("host: xdg-open could not start");
+}
+
+void DesktopHost::showToast(const std::string& text)
+{
+    eng::log("toast: %s", text.c_str());
+    eng::Scene* scene = eng::Director::get()->getRunningScene();
+    if (!scene) return;
+    eng::Label* label = eng::Label::create(text, 28, {600, 0});
+    if (!label) return;
+    label->setTextColor({255, 255, 255, 255});
+    label->layout();
+    const eng::Size size = label->getContentSize();
+    eng::ColorRect* toast = eng::ColorRect::create({30, 30, 30, 220}, size.width + 40, size.height + 24);
+    if (!toast) return;
+    toast->setPosition(360, 180);
+    label->setPosition((size.width + 40) / 2, (size.height + 24) / 2);
+    toast->addChild(label);
+    toast->setName("toast");
+    scene->addChild(toast, TOAST_Z);
+    toast->runAction(eng::act::sequence({eng::act::delay(TOAST_SECONDS), eng::act::removeSelf()}));
+}
+
+void DesktopHost::recordAchievement(const std::string& id)
+{
+    const std::string path = dataPath(GAME_SERVICE_FILE);
+    Json::Value root = readJson(path);
+    if (!root["achievements"].isObject()) root["achievements"] = Json::Value(Json::objectValue);
+    root["achievements"][id] = true;
+    if (!eng::Files::writeAtomic(path, Json::StyledWriter().write(root)))
+        eng::log("host: cannot write %s", path.c_str());
+}
+
+void DesktopHost::recordScore(const std::string& id, int64_t value)
+{
+    const std::string path = dataPath(GAME_SERVICE_FILE);
+    Json::Value root = readJson(path);
+    if (!root["leaderboards"].isObject()) root["leaderboards"] = Json::Value(Json::objectValue);
+    Json::Value& best = root["leaderboards"][id];
+    // A leaderboard keeps the player's best value.
+    if (best.isInt64() && best.asInt64() >= value) return;
+    best = Json::Int64(value);
+    if (!eng::Files::writeAtomic(path, Json::StyledWriter().write(root)))
+        eng::log("host: cannot write %s", path.c_str());
+}
+
+// --- queries ---------------------------------------------------------------------------
+
+std::string DesktopHost::getAppName() { return APP_NAME; }
+std::string DesktopHost::getVersionName() { return TESS_VERSION; }
+std::string DesktopHost::getLanguage() { return opt_.languageTag; }
+std::string DesktopHost::getNational() { return opt_.country; }
+
+void DesktopHost::ump_showPrivacyOptions() { openPage("privacy options", PRIVACY_URL); }
+
+void DesktopHost::ump_consentRequest()
+{
+    // The desktop asks nothing; the process ends after the configured delay.
+    consentFromUsec_ = nowUsec();
+}
+
+bool DesktopHost::ump_getConsentOn() { return consentOn_; }
+
+bool DesktopHost::ump_getConsentProcessEnd()
+{
+    return double(nowUsec() - consentFromUsec_) >= consentDelay_ * 1e6;
+}
