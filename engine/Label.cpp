@@ -203,6 +203,10 @@ void Label::renderTexture() {
     tex_ = tex;
 }
 
+int Label::missingGlyphs() const {
+    return shaped_ && shaped_->layout ? pango_layout_get_unknown_glyphs_count(shaped_->layout) : 0;
+}
+
 void Label::layout() {
     if (!shaped_) shape();
     if (dirty_) renderTexture();

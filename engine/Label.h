@@ -35,6 +35,8 @@ public:
     // The default family list: Latin, CJK, Devanagari and Thai faces, then
     // whatever fontconfig finds (the repo's fonts/ included).
     static const char* defaultFontFamilies();
+    // Characters no installed font has (drawn as boxes); 0 when all are covered.
+    int missingGlyphs() const;
 
 protected:
     Label();

@@ -53,35 +53,48 @@ void NineSlice::draw(RenderContext& ctx, const Affine& world, float opacity, Col
     if (s.width <= 0 || s.height <= 0) return;
     const float tw = float(tex_->width()), th = float(tex_->height());
 
-    // Texture edges (pixels, top row first) and content edges (points, bottom first).
+    // Texture edges (pixels, top row first) and content edges (points, from the top).
     const float u[4] = {0, caps_.minX(), caps_.maxX(), tw};
     const float v[4] = {0, caps_.minY(), caps_.maxY(), th};
-    float xs[4], ysTop[4];
+    float xs[4], ys[4];
     bands(s.width, caps_.minX(), tw - caps_.maxX(), xs);
-    bands(s.height, caps_.minY(), th - caps_.maxY(), ysTop);   // measured from the top
+    bands(s.height, caps_.minY(), th - caps_.maxY(), ys);
+
+    // Each band samples half a texel inside its edges where it meets another
+    // band, so filtering never blends a border into the stretched centre.
+    auto inset = [](const float* e, int i, float& a, float& b) {
+        a = e[i];
+        b = e[i + 1];
+        if (b - a < 1.0f) {
+            a = b = (a + b) * 0.5f;
+            return;
+        }
+        if (i > 0) a += 0.5f;
+        if (i < 2) b -= 0.5f;
+    };
 
     const Color4B tint = tintOf(color, opacity);
-    Vertex vert[16];
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            Vertex& p = vert[r * 4 + c];
-            p.pos = world.apply(Vec2(xs[c], s.height - ysTop[r]));
-            p.uv = Vec2(u[c] / tw, v[r] / th);
-            p.color = tint;
-        }
-    }
+    Vertex vert[36];
     int idx[54];
-    int n = 0;
+    int nv = 0, ni = 0;
     for (int r = 0; r < 3; ++r) {
-        if (ysTop[r + 1] - ysTop[r] <= 0 || v[r + 1] - v[r] <= 0) continue;
+        if (ys[r + 1] - ys[r] <= 0 || v[r + 1] - v[r] <= 0) continue;
+        float v0, v1;
+        inset(v, r, v0, v1);
+        const float top = s.height - ys[r], bottom = s.height - ys[r + 1];
         for (int c = 0; c < 3; ++c) {
             if (xs[c + 1] - xs[c] <= 0 || u[c + 1] - u[c] <= 0) continue;
-            const int tl = r * 4 + c, tr = tl + 1, bl = tl + 4, br = bl + 1;
-            const int q[6] = {tl, tr, br, tl, br, bl};
-            for (int i : q) idx[n++] = i;
+            float u0, u1;
+            inset(u, c, u0, u1);
+            const Vec2 pos[4] = {{xs[c], top}, {xs[c + 1], top}, {xs[c + 1], bottom}, {xs[c], bottom}};
+            const Vec2 uv[4] = {{u0 / tw, v0 / th}, {u1 / tw, v0 / th}, {u1 / tw, v1 / th}, {u0 / tw, v1 / th}};
+            for (int k = 0; k < 4; ++k) vert[nv + k] = Vertex{world.apply(pos[k]), uv[k], tint};
+            const int q[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : q) idx[ni++] = nv + k;
+            nv += 4;
         }
     }
-    if (n) ctx.drawTriangles(tex_.get(), vert, 16, idx, n);
+    if (ni) ctx.drawTriangles(tex_.get(), vert, nv, idx, ni);
 }
 
 } // namespace eng

@@ -1,0 +1,90 @@
+#include "MediaFixture.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+namespace media_test {
+
+std::filesystem::path MediaTest::dir_;
+
+std::string writePng(const std::filesystem::path& dir, const std::string& name, int w, int h,
+                     const std::function<eng::Color4B(int, int)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const eng::Color4B c = colour(x, y);
+            row[x * 4 + 0] = c.r;
+            row[x * 4 + 1] = c.g;
+            row[x * 4 + 2] = c.b;
+            row[x * 4 + 3] = c.a;
+        }
+    }
+    const std::string path = (dir / name).string();
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+void MediaTest::SetUpTestSuite() {
+    eng::Log::setQuiet(true);
+    dir_ = std::filesystem::temp_directory_path() / ("tess-media-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    eng::DisplayOptions o;
+    o.headless = true;
+    ASSERT_TRUE(eng::Display::get()->open(o));
+}
+
+void MediaTest::TearDownTestSuite() {
+    eng::Director::get()->reset();
+    eng::AutoreleasePool::drain();
+    eng::Display::get()->close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void MediaTest::SetUp() {
+    eng::Files::get()->setSearchPaths({dir_.string() + "/"});
+    eng::Files::get()->clearMissing();
+}
+
+void MediaTest::TearDown() {
+    eng::Director::get()->reset();
+    eng::AutoreleasePool::drain();
+    eng::Texture::purgeUnused();
+    eng::SpriteFrames::clear();
+    scene_ = nullptr;
+}
+
+eng::Scene* MediaTest::newScene() {
+    scene_ = eng::Scene::create();
+    eng::Director::get()->runWithScene(scene_);
+    return scene_;
+}
+
+void MediaTest::draw() {
+    ASSERT_TRUE(eng::Display::get()->isOpen());
+    eng::Display::get()->renderFrame();
+    ASSERT_TRUE(eng::Display::get()->readPixels(rgba_, w_, h_));
+    ASSERT_EQ(w_, 720);
+    ASSERT_EQ(h_, 1280);
+}
+
+Px MediaTest::at(float x, float y) const {
+    const int px = int(x), py = h_ - 1 - int(y);
+    if (px < 0 || py < 0 || px >= w_ || py >= h_) return {-1, -1, -1, -1};
+    const uint8_t* p = rgba_.data() + (size_t(py) * size_t(w_) + size_t(px)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(const Px& got, const Px& want, int tol) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol &&
+        std::abs(got.a - want.a) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "," << got.a
+                                         << ") want (" << want.r << "," << want.g << "," << want.b << ","
+                                         << want.a << ")";
+}
+
+} // namespace media_test
