@@ -1,0 +1,6 @@
+#include "board/Cell.h"
+
+Cell* Cell::create()
+{
+    return eng::createWith(new Cell(), [](Cell* c) { return c->init(); });
+}

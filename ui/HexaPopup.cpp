@@ -1,0 +1,88 @@
+#include "ui/HexaPopup.h"
+
+#include "app/SafeareaManager.h"
+#include "engine/Action.h"
+#include "engine/Sprite.h"
+
+bool HexaPopup::init()
+{
+    if (!SBPopup::init()) return false;
+
+    eng::ColorRect* backdrop = eng::ColorRect::create({0, 0, 0, 255}, 720, 1280);
+    backdrop->setPosition(360, 640);
+    backdrop->setOpacity(0);
+    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
+    backdrop->setScale(bg.x, bg.y);
+    addChild(backdrop, -1);
+    dim = backdrop;
+
+    // Without the frame picture a bare node still carries the timing, so the
+    // content appears and the popup closes on schedule.
+    eng::Node* f = eng::NineSlice::create("res/popup/popup.webp", eng::Rect(0, 80, 720, 4));
+    if (!f) {
+        f = eng::Node::create();
+        f->setAnchorPoint({0.5f, 0.5f});
+    }
+    f->setPosition(centre);
+    f->setContentSize(BAR_SIZE);
+    addChild(f, 5);
+    frame = f;
+
+    content = eng::Node::create();
+    content->setVisible(false);
+    addChild(content, 10);
+
+    if (title) title->setPosition(titleRestPosition());
+    return true;
+}
+
+void HexaPopup::setTitle(eng::Node* t)
+{
+    if (title) removeChild(title);
+    title = t;
+    if (!title) return;
+    title->setPosition(titleRestPosition());
+    addChild(title, 5);
+}
+
+void HexaPopup::onEnter()
+{
+    SBPopup::onEnter();
+    showAnimation(size);
+}
+
+void HexaPopup::showAnimation(eng::Size openSize)
+{
+    dim->stopAllActions();
+    dim->runAction(eng::act::fadeTo(OPEN_TIME, DIM_OPACITY));
+    frame->stopAllActions();
+    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, openSize), eng::act::call([this] { drawUI(); })}));
+    if (title) {
+        title->stopAllActions();
+        const eng::Vec2 top(frame->getPositionX(), frame->getPositionY() + openSize.height * 0.5f - 30);
+        title->runAction(eng::act::moveTo(OPEN_TIME, top));
+    }
+}
+
+void HexaPopup::closeAnimation()
+{
+    content->setVisible(false);
+    dim->stopAllActions();
+    dim->runAction(eng::act::fadeTo(OPEN_TIME, 0));
+    frame->stopAllActions();
+    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, BAR_SIZE), eng::act::call([this] { closePopup(); })}));
+    if (title) {
+        title->stopAllActions();
+        title->runAction(eng::act::moveTo(OPEN_TIME, titleRestPosition()));
+    }
+}
+
+void HexaPopup::drawUI()
+{
+    content->setVisible(true);
+}
+
+void HexaPopup::closePopup()
+{
+    removeFromParent();
+}
