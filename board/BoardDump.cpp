@@ -1,0 +1,100 @@
+#include "board/BoardDump.h"
+
+#include "app/Dump.h"
+#include "board/GameScene.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "ui/SBPopup.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+std::string className(const SBPopup* p)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*p).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(*p).name();
+}
+} // namespace
+
+GameScene* runningGameScene()
+{
+    eng::Scene* scene = eng::Director::get()->getRunningScene();
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* g = dynamic_cast<GameScene*>(child)) return g;
+    return nullptr;
+}
+
+Json::Value dumpBoard(const GameScene* g)
+{
+    if (!g) return Json::Value(Json::nullValue);
+    Json::Value v(Json::objectValue);
+    v["L"] = GameScene::BOARD_LINE;
+    v["score"] = g->score;
+    v["moveCount"] = g->moveCount;
+    v["missionType"] = g->missionType;
+    v["traySelectable"] = g->traySelectable;
+    v["myTurn"] = g->myTurn;
+
+    Json::Value tray(Json::arrayValue), anchors(Json::arrayValue);
+    for (int k = 0; k < 3; ++k) {
+        const Block* piece = g->getTray(k);
+        if (piece && piece->isEnabledBlock()) {
+            tray.append(piece->getCode());
+            // Where the anchor cell sits relative to the piece's origin when lifted
+            // (scale 1): what a player's finger has to aim with.
+            const eng::Vec2 off = piece->cell(0) ? piece->cell(0)->getPosition() : eng::Vec2();
+            Json::Value a(Json::arrayValue);
+            a.append(off.x);
+            a.append(off.y);
+            anchors.append(a);
+        } else {
+            tray.append(Json::Value(Json::nullValue));
+            anchors.append(Json::Value(Json::nullValue));
+        }
+    }
+    v["tray"] = tray;
+    v["trayAnchorOffsets"] = anchors;
+
+    Json::Value cells(Json::arrayValue);
+    for (int a = 0; a < GameScene::BOARD_SIZE; ++a) {
+        for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
+            const Cell* c = g->cellAt(a, b);
+            if (!c) continue;
+            Json::Value cell(Json::objectValue), index(Json::arrayValue);
+            index.append(a);
+            index.append(b);
+            cell["index"] = index;
+            cell["code"] = c->contentCode;
+            cell["hits"] = c->hits;
+            cell["frozen"] = c->frozen;
+            cells.append(cell);
+        }
+    }
+    v["cells"] = cells;
+
+    Json::Value popups(Json::arrayValue);
+    for (const SBPopup* p : SBPopup::openPopups()) popups.append(className(p));
+    v["popups"] = popups;
+    Json::Value modes(Json::objectValue);
+    modes["itemPlusMode"] = g->itemPlusMode;
+    modes["itemMinusMode"] = g->itemMinusMode;
+    modes["continueMode"] = g->continueMode;
+    modes["gameOverShown"] = g->gameOverShown;
+    modes["dragging"] = g->getDragged() != nullptr;
+    v["modes"] = modes;
+    return v;
+}
+
+void registerBoardDump()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerDumpSection("board", [] { return dumpBoard(runningGameScene()); });
+}

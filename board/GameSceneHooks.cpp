@@ -1,0 +1,81 @@
+// Where the board calls into stages, items, the tutorial, the in-game popups
+// and two-player play. Each of those modules fills its calls in; until then a
+// call does nothing, or the least an endless game needs.
+#include "board/GameScene.h"
+
+#include "app/GameManager.h"
+#include "services/SoundManager.h"
+
+void GameScene::callback_btn(Button*, TAG_BTN tag)
+{
+    switch (tag) {
+    case TAG_PAUSE:
+        if (GameManager::getInstance()->isCorrectMode(MODE_MULTI)) {
+            showMultiQuitChoice();
+        } else {
+            SoundManager::getInstance()->playEffect(SOUND_BUTTON);
+            showPausePopup();
+        }
+        break;
+    case TAG_ITEM_MINUS: pressItemMinus(); break;
+    case TAG_ITEM_PLUS: pressItemPlus(); break;
+    case TAG_ITEM_CANCEL: pressItemCancel(); break;
+    default: break;
+    }
+}
+
+// Stage maps: without a map reader a stage is an empty board with no mission.
+void GameScene::loadMap(int)
+{
+    setBoardInfo();
+    initBoard();
+}
+
+void GameScene::drawMissionMenu()
+{
+    switch (missionType) {
+    case 1: drawScoreMenu(); break;
+    case 2: drawLifeMenu(); break;
+    case 4: drawIceMenu(); break;
+    case 8: drawColorMenu(); break;
+    default: break;
+    }
+}
+
+void GameScene::drawScoreMenu() {}
+void GameScene::drawLifeMenu() {}
+void GameScene::drawIceMenu() {}
+void GameScene::drawColorMenu() {}
+
+// In-game popups.
+void GameScene::showStageStartPopup() {}
+void GameScene::showEndlessPopup() {}
+void GameScene::showPausePopup() {}
+// The result popup; until it exists the finished game rests on its board.
+void GameScene::drawGameoverPopup(float) {}
+
+// Items and continue.
+void GameScene::pressItemMinus() {}
+void GameScene::pressItemPlus() {}
+void GameScene::pressItemCancel() {}
+int GameScene::setDropBlockItemPlus() { return 0; }
+void GameScene::setDropBlockItemMinus() {}
+void GameScene::setDropContinueBlock() {}
+
+// Tutorial.
+void GameScene::setTutorialStep() {}
+void GameScene::setGuideIcon(Cell*, int) {}
+
+// Ice-break animation: a skeletal animation ("res/spine/ice.json" with
+// "res/spine/ice.atlas", animation "animation", track 0, once) at the cell's
+// position, drawing order 50, removed when it completes. The engine's
+// skeletal runtime comes with the content; the cell already resolved.
+void GameScene::playIceBreak(Cell*) {}
+
+// Two-player play.
+void GameScene::drawMultiMenu() {}
+void GameScene::showMultiStartPopup() {}
+void GameScene::showMultiQuitChoice() {}
+void GameScene::sendMultiData(int, const int*, int) {}
+void GameScene::setTurn(bool mine) { myTurn = mine; }
+void GameScene::stopMultiUpdate() {}

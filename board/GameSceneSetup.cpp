@@ -1,0 +1,316 @@
+// Board scene creation, layout and entering.
+#include "board/BoardDump.h"
+#include "board/GameScene.h"
+
+#include "app/GameManager.h"
+#include "bridge/Adapter.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "services/PlayerInfo.h"
+#include "services/SpriteNumber.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float DESIGN_W = 720, DESIGN_H = 1280;
+constexpr eng::Vec2 TRAY_SLOTS[3] = {{125, 155}, {360, 155}, {595, 155}};
+constexpr eng::Size TRAY_AREA{225, 285};
+constexpr eng::Vec2 SPECIAL_HOME{360, 200};
+constexpr eng::Vec2 CONTINUE_HOMES[3] = {{125, 200}, {360, 200}, {595, 200}};
+
+// Side of the board a development scene shows; 0 for a real game.
+int developmentLine = 0;
+
+eng::Color4B backgroundColour()
+{
+    return PlayerInfo::getInstance()->getBGColor() == 1 ? eng::Color4B{255, 255, 255, 255} : eng::Color4B{44, 49, 60, 255};
+}
+
+eng::ColorRect* fullScreenBackground()
+{
+    eng::ColorRect* bg = eng::ColorRect::create(backgroundColour(), DESIGN_W, DESIGN_H);
+    bg->setPosition(DESIGN_W / 2, DESIGN_H / 2);
+    return bg;
+}
+
+std::string countText(int n)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "x%d", n);
+    return buf;
+}
+
+} // namespace
+
+GameScene::GameScene()
+{
+    // Every board scene reseeds, so two games in a row differ.
+    eng::Random::seed(uint32_t(eng::Clock::now()));
+}
+
+GameScene::~GameScene() = default;
+
+GameScene* GameScene::create()
+{
+    return eng::createWith(new GameScene(), [](GameScene* g) { return g->init(); });
+}
+
+eng::Scene* GameScene::createScene()
+{
+    registerBoardDump();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(fullScreenBackground(), 0);
+    eng::Node* popups = eng::Node::create();
+    scene->addChild(popups, 100);
+    if (GameScene* layer = GameScene::create()) {
+        layer->setPopupNode(popups);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+eng::Scene* GameScene::createDevelopmentScene(int boardLine)
+{
+    GameManager::getInstance()->setGameMode(MODE_STAGE);
+    GameManager::getInstance()->setBoardLine(boardLine);
+    developmentLine = boardLine;
+    eng::Scene* scene = createScene();
+    developmentLine = 0;
+    return scene;
+}
+
+bool GameScene::init()
+{
+    if (!SBLayer::init()) return false;
+
+    // The canvas is stretched to fill the screen; undo that on the board so
+    // the hexagons stay regular.
+    const eng::Size frame = eng::Director::get()->getFrameSize();
+    if (frame.width > 0 && frame.height > 0) {
+        const float frameRatio = frame.width / frame.height;
+        const float designRatio = DESIGN_W / DESIGN_H;
+        if (designRatio / frameRatio > 1) setScaleY(frameRatio / designRatio);
+        else setScaleX(designRatio / frameRatio);
+    }
+
+    GameManager* gm = GameManager::getInstance();
+    gm->setAdCount(gm->getAdCount() + 1);
+    gm->setWin(false);
+    gm->setGameFinish(false);
+
+    const bool development = developmentLine > 0;
+    if (gm->isCorrectMode(MODE_STAGE) && !development) {
+        loadMap(PlayerInfo::getInstance()->getLevel());
+    } else {
+        setBoardInfo();
+        initBoard();
+    }
+    drawSharedUI();
+
+    if (gm->isCorrectMode(MODE_STAGE)) {
+        Adapter::send(MSG_SCREEN, "STAGE");
+        drawMissionMenu();
+    } else if (gm->isCorrectMode(MODE_ENDLESS)) {
+        Adapter::send(MSG_SCREEN, "ENDLESS");
+        drawEndlessTopMenu();
+    } else {
+        Adapter::send(MSG_SCREEN, "MULTI");
+        drawMultiMenu();
+    }
+    isDevelopment = development;
+    return true;
+}
+
+void GameScene::setBoardInfo()
+{
+    GameManager* gm = GameManager::getInstance();
+    if (gm->isCorrectMode(MODE_ENDLESS | MODE_MULTI)) gm->setBoardLine(5);
+    setBoardMetrics(gm->getBoardLine());
+    trayScale = BOARD_LINE == 5 ? 0.65f : 0.8f;
+    focusScale = BOARD_LINE == 5 ? 0.78f : 0.6396f;
+}
+
+void GameScene::initBoard()
+{
+    const bool day = PlayerInfo::getInstance()->getBGColor() == 1;
+    const int L = BOARD_LINE;
+    for (int x = 1 - L; x <= L - 1; ++x) {
+        const int count = 2 * L - 1 - std::abs(x);
+        for (int k = 0, y = getStartIndexY(x); k < count; ++k, --y) {
+            const int a = x + L - 1, b = y + L - 1;
+            Cell* cell = Cell::create();
+            cells[a][b] = cell;
+            cell->index = eng::Vec2(float(a), float(b));
+            cell->setPosition(index2pos({float(x), float(y), float(-x - y)}));
+            addChild(cell, 15);
+            if (eng::Sprite* h = eng::Sprite::create(day ? "res/ingame/made_b.webp" : "res/ingame/made_w.webp")) {
+                h->setScale(CELL_DEFAULT_SCALE);
+                h->setVisible(false);
+                cell->addChild(h, 0);
+                cell->highlight = h;
+            }
+            if (eng::Sprite* m = eng::Sprite::create(day ? "res/ingame/line_b.webp" : "res/ingame/line_w.webp")) {
+                m->setScale(CELL_DEFAULT_SCALE);
+                m->setVisible(false);
+                cell->addChild(m, 10);
+                cell->lastMove = m;
+            }
+        }
+    }
+}
+
+void GameScene::addSpecialPiece(Block*& slot, eng::Vec2 home, int code)
+{
+    Block* piece = Block::create();
+    piece->home = home;
+    piece->setPosition(home);
+    piece->setScale(trayScale);
+    piece->setVisible(false);
+    addChild(piece, 30);
+    piece->createBlock(code, false);
+    piece->removeShadow();
+    piece->createGrayShadow();
+    slot = piece;
+}
+
+void GameScene::addItemButtons()
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    if (Button* minus = makeButton("res/ingame/item_minus.webp", TAG_ITEM_MINUS)) {
+        minus->setPosition(105, 380);
+        addChild(minus, 10);
+        addButton(minus);
+    }
+    itemMinusNumber = SpriteNumber::create(countText(info->getItemMinus()), 105, 335, 14, 16, 0, "res/ingame/item_num", "webp");
+    addChild(itemMinusNumber, 10);
+    if (Button* plus = makeButton("res/ingame/item_plus.webp", TAG_ITEM_PLUS)) {
+        plus->setPosition(615, 380);
+        addChild(plus, 10);
+        addButton(plus);
+    }
+    itemPlusNumber = SpriteNumber::create(countText(info->getItemPlus()), 615, 335, 14, 16, 0, "res/ingame/item_num", "webp");
+    addChild(itemPlusNumber, 10);
+    shownItemMinus = info->getItemMinus();
+    shownItemPlus = info->getItemPlus();
+    scheduleUpdate();
+    if ((cancelButton = makeButton("res/ingame/item_cancel.webp", TAG_ITEM_CANCEL))) {
+        cancelButton->setVisible(false);
+        addChild(cancelButton, 10);
+        addButton(cancelButton);
+    }
+}
+
+void GameScene::drawSharedUI()
+{
+    GameManager* gm = GameManager::getInstance();
+    addChild(fullScreenBackground(), 0);
+
+    if (Button* pause = makeButton("res/ingame/pause.webp", TAG_PAUSE)) {
+        pause->setPosition(680, 1110);
+        addChild(pause, 10);
+        addButton(pause);
+    }
+
+    const char* boards[2] = {"res/ingame/hexa_board.webp", "res/ingame/hexa_board2.webp"};
+    for (int i = 0; i < (BOARD_LINE == 6 ? 2 : 1); ++i) {
+        eng::Sprite* board = eng::Sprite::create(boards[i]);
+        if (!board) continue;
+        board->setPosition(BOARD_OFFSET_X, BOARD_OFFSET_Y);
+        if (BOARD_LINE == 6) board->setScale(CELL_DEFAULT_SCALE);
+        addChild(board, 1);
+    }
+
+    const bool items = !gm->isCorrectMode(MODE_MULTI) &&
+                       (!gm->isCorrectMode(MODE_STAGE) || PlayerInfo::getInstance()->getLevel() >= 3);
+    if (items) addItemButtons();
+
+    for (size_t i = 0; i < 3; ++i) {
+        Block* piece = Block::create();
+        piece->home = TRAY_SLOTS[i];
+        piece->setPosition(TRAY_SLOTS[i]);
+        piece->setScale(trayScale);
+        addChild(piece, 20);
+        tray[i] = piece;
+        eng::ColorRect* area = eng::ColorRect::create({255, 255, 255, 255}, TRAY_AREA.width, TRAY_AREA.height);
+        area->setPosition(TRAY_SLOTS[i]);
+        area->setOpacity(0);
+        addChild(area, 10);
+        trayAreas[i] = area;
+    }
+
+    addSpecialPiece(itemPlusPiece, SPECIAL_HOME, Block::ITEM_PLUS_CODE);
+    addSpecialPiece(itemMinusPiece, SPECIAL_HOME, Block::REMOVER_CODE);
+    for (size_t i = 0; i < 3; ++i) addSpecialPiece(continuePieces[i], CONTINUE_HOMES[i], Block::REMOVER_CODE);
+}
+
+void GameScene::drawEndlessTopMenu()
+{
+    scoreNumber = SpriteNumber::create(score, 310, 1110, 24, 30, 0, "res/ingame/num_score", "webp");
+    scoreNumber->setAlign(SpriteNumber::ALIGN_RIGHT);
+    addChild(scoreNumber, 5);
+    if (eng::Sprite* mode = eng::Sprite::create("res/ingame/mode_endless.webp")) {
+        mode->setPosition(360, 1110);
+        addChild(mode, 5);
+    }
+    bestNumber = SpriteNumber::create(PlayerInfo::getInstance()->getEndlessBestScore(), 410, 1110, 24, 30, 0,
+                                      "res/result/num_best", "webp");
+    bestNumber->setAlign(SpriteNumber::ALIGN_LEFT);
+    addChild(bestNumber, 5);
+}
+
+void GameScene::update(float)
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    if (itemMinusNumber && shownItemMinus != info->getItemMinus()) {
+        shownItemMinus = info->getItemMinus();
+        itemMinusNumber->setNum(countText(shownItemMinus));
+    }
+    if (itemPlusNumber && shownItemPlus != info->getItemPlus()) {
+        shownItemPlus = info->getItemPlus();
+        itemPlusNumber->setNum(countText(shownItemPlus));
+    }
+}
+
+void GameScene::onEnter()
+{
+    SBLayer::onEnter();
+    if (GameManager::getInstance()->isCorrectMode(MODE_MULTI)) showMultiStartPopup();
+}
+
+void GameScene::onEnterTransitionDidFinish()
+{
+    SBLayer::onEnterTransitionDidFinish();
+    GameManager* gm = GameManager::getInstance();
+    if (isDevelopment) {
+        createDPBlock();
+        return;
+    }
+    if (gm->isCorrectMode(MODE_STAGE)) showStageStartPopup();
+    else if (gm->isCorrectMode(MODE_ENDLESS)) showEndlessPopup();
+
+    if (gm->isCorrectMode(MODE_MULTI)) return;   // the match start deals
+    const int level = PlayerInfo::getInstance()->getLevel();
+    if (gm->isCorrectMode(MODE_STAGE) && level == 1) {
+        setTutorialStep();
+    } else if (gm->isCorrectMode(MODE_STAGE) && level == 2) {
+        const int fixed[3] = {400, 100, 402};
+        createDPBlock(fixed);
+    } else {
+        createDPBlock();
+    }
+}
+
+void GameScene::onExit()
+{
+    SBLayer::onExit();
+}
+
+void GameScene::onExitTransitionDidStart()
+{
+    // Nothing is saved on leaving; an endless score only counts through the result.
+    SBLayer::onExitTransitionDidStart();
+}
