@@ -7,6 +7,7 @@
 // nullptr. Parents retain their children; RefPtr retains what it holds.
 // Removal from a parent never frees an object under a running callback: the
 // node is kept alive by the pool until the frame's safe point.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
