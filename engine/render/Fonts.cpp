@@ -36,8 +36,9 @@ bool registerFontDirs(FontState& s) {
         if (!dir.empty() && dir.back() != '/') dir += '/';
         dir += "fonts/";
         if (s.dirs.count(dir)) continue;
+        if (!FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str()))) continue;
         s.dirs.insert(dir);
-        if (FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str()))) added = true;
+        added = true;
     }
     return added;
 }

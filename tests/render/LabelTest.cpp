@@ -2,6 +2,8 @@
 // use, wrapping in a box, alignment and colour on screen.
 #include "MediaFixture.h"
 
+#include <fontconfig/fontconfig.h>
+
 using namespace eng;
 
 namespace {
@@ -78,6 +80,37 @@ TEST_F(LabelTest, EveryScriptIsShapedWithAFont)
         const float cy = 1200 - 60 * float(i);
         EXPECT_TRUE(inkIn(Rect(0, cy - 20, 720, 40)).any()) << cases[i].what;
     }
+}
+
+TEST_F(LabelTest, FontsFolderOfAResourceRootIsRegistered)
+{
+    // Any face will do as the stand-in for the bundled one; take a system one.
+    FcInit();
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcChar8* file = nullptr;
+    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    const auto root = dir_ / "fontroot";
+    const auto fonts = root / "fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(reinterpret_cast<const char*>(file), fonts / "bundled.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+
+    Files::get()->setSearchPaths({root.string() + "/"});
+    Label::create("x", 20);   // the first label after the roots changed registers their fonts/
+    FcFontSet* app = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    bool found = false;
+    for (int i = 0; app && i < app->nfont; ++i) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(app->fonts[i], FC_FILE, 0, &f) == FcResultMatch)
+            found = found || std::string(reinterpret_cast<const char*>(f)) == (fonts / "bundled.ttf").string();
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(LabelTest, BrokenTextIsDrawnNotRefused)
