@@ -50,7 +50,9 @@ public:
 
 private:
     struct Entry { Action* action; Node* target; bool paused; bool dead; };
-    std::vector<Entry> entries_;
+    void compact();
+    std::vector<Entry> entries_;   // actions retained
+    bool updating_ = false;
 };
 
 namespace act {

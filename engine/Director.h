@@ -41,9 +41,14 @@ public:
     void runWithScene(Scene* s);
     // Replaces at the next frame step (never inside the caller's callback).
     void replaceScene(Scene* s, Transition t = Transition::None, float duration = 0.4f);
+    // During a transition this is already the incoming scene.
     Scene* getRunningScene() const { return running_; }
+    // The scene being left while a transition plays, else null.
+    Scene* getOutgoingScene() const { return outgoing_; }
     // True while a transition is playing.
     bool isInTransition() const;
+    // True from replaceScene until the frame step that applies it.
+    bool hasPendingScene() const { return next_ != nullptr; }
 
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;

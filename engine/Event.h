@@ -91,7 +91,10 @@ public:
 
 private:
     std::vector<Listener*> ordered(bool touch) const;
-    std::vector<Listener*> listeners_;
+    void dispatchKey(KeyCode k, bool pressed);
+    void erase(Listener* l);
+    std::vector<Listener*> listeners_;               // retained
+    std::vector<RefPtr<TouchListener>> claimers_;    // claimers of the current touch, in order
     Touch touch_;
     bool down_ = false;
 };

@@ -23,6 +23,8 @@ public:
     bool exists(const std::string& name) const;
     // Reads a resource (or an absolute path) whole; false when it cannot be read.
     bool readAll(const std::string& name, std::string& out) const;
+    // Reads exactly `path` (no search); false when it cannot be read.
+    static bool readFile(const std::string& path, std::string& out);
     // Writes a file in full through a temporary file, a flush to disk and a
     // rename, so a crash leaves either the old or the new content.
     static bool writeAtomic(const std::string& path, const std::string& data);

@@ -40,8 +40,9 @@ public:
     int getLocalZOrder() const { return z_; }
     void setLocalZOrder(int z);
     // A float drawing layer across the whole scene; 0 for almost every node.
+    // Children inherit it unless they set their own; input follows the same layers.
     float getGlobalZOrder() const { return globalZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     const std::string& getName() const { return name_; }
@@ -135,6 +136,8 @@ public:
     virtual void draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color);
     // Walks the subtree in drawing order.
     virtual void visit(RenderContext& ctx, const Affine& parentWorld, float parentOpacity, Color3B parentColor);
+    // Draws a whole tree, one pass per global drawing layer in ascending order.
+    static void drawTree(Node* root, RenderContext& ctx, const Affine& world, float opacity, Color3B color);
 
 protected:
     Node();
@@ -150,6 +153,7 @@ private:
     int tag_ = -1;
     std::string name_;
     bool running_ = false;
+    bool enterFinished_ = false;   // onEnterTransitionDidFinish seen since the last enter
     bool updateScheduled_ = false;
 
     Vec2 pos_;

@@ -4,6 +4,7 @@
 // running scene are paused.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@ private:
         void* owner;
         std::string key;
         Fn fn;
-        float interval, delay, elapsed;
+        double interval, delay;
+        double elapsed;   // towards the next firing (keeps the remainder)
+        double since;     // since the last firing: what the callback is told
         int repeat;       // remaining repeats after the first firing; <0 forever
         bool firstDone, paused, dead;
     };
-    std::vector<Entry> entries_;
+    void compact();
+    // Entries live on the heap so a callback can add timers while it runs.
+    std::vector<std::unique_ptr<Entry>> entries_;
     bool updating_ = false;
 };
 

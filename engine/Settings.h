@@ -27,8 +27,9 @@ public:
 
 private:
     Settings() = default;
-    std::map<std::string, std::string> values_;
-    bool loaded_ = false;
+    // Loaded lazily on first use.
+    mutable std::map<std::string, std::string> values_;
+    mutable bool loaded_ = false;
     void ensureLoaded() const;
 };
 

@@ -1,0 +1,148 @@
+// Key-value settings kept as one JSON object in "settings.json" of the writable directory.
+#include "engine/Settings.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+#include <json/json.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace eng {
+
+namespace {
+const char* FILE_NAME = "settings.json";
+
+std::string filePath() { return Files::get()->getWritablePath() + FILE_NAME; }
+
+bool toInt64(const std::string& s, int64_t& out)
+{
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || end == s.c_str() || *end != '\0') return false;
+    out = int64_t(v);
+    return true;
+}
+
+// Scalars only: numbers and booleans are kept in their text form.
+bool scalarText(const Json::Value& v, std::string& out)
+{
+    switch (v.type()) {
+    case Json::stringValue: out = v.asString(); return true;
+    case Json::intValue: out = std::to_string(v.asLargestInt()); return true;
+    case Json::uintValue: out = std::to_string(v.asLargestUInt()); return true;
+    case Json::booleanValue: out = v.asBool() ? "true" : "false"; return true;
+    case Json::realValue: out = Json::valueToString(v.asDouble()); return true;
+    default: return false;
+    }
+}
+} // namespace
+
+Settings* Settings::get()
+{
+    static Settings* s = new Settings();
+    return s;
+}
+
+void Settings::ensureLoaded() const
+{
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    const std::string path = filePath();
+    std::string text;
+    if (!Files::readFile(path, text)) return;   // no file yet: empty settings
+
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+        // Keep the broken file for inspection; the next flush writes a fresh one.
+        log("settings: %s is not a JSON object; starting empty (kept as %s.bad)", path.c_str(), FILE_NAME);
+        std::rename(path.c_str(), (path + ".bad").c_str());
+        return;
+    }
+    for (const std::string& key : root.getMemberNames()) {
+        std::string v;
+        if (scalarText(root[key], v)) values_[key] = v;
+        else log("settings: ignoring non-scalar value of \"%s\"", key.c_str());
+    }
+}
+
+void Settings::reload()
+{
+    loaded_ = false;
+    ensureLoaded();
+}
+
+std::string Settings::getString(const std::string& key, const std::string& def) const
+{
+    ensureLoaded();
+    auto it = values_.find(key);
+    return it == values_.end() ? def : it->second;
+}
+
+int Settings::getInt(const std::string& key, int def) const
+{
+    int64_t v;
+    if (!toInt64(getString(key), v) || v < INT_MIN || v > INT_MAX) return def;
+    return int(v);
+}
+
+int64_t Settings::getInt64(const std::string& key, int64_t def) const
+{
+    int64_t v;
+    return toInt64(getString(key), v) ? v : def;
+}
+
+bool Settings::getBool(const std::string& key, bool def) const
+{
+    const std::string v = getString(key);
+    if (v == "true" || v == "1") return true;
+    if (v == "false" || v == "0") return false;
+    return def;
+}
+
+void Settings::setString(const std::string& key, const std::string& v)
+{
+    ensureLoaded();
+    values_[key] = v;
+}
+
+void Settings::setInt(const std::string& key, int v) { setString(key, std::to_string(v)); }
+void Settings::setInt64(const std::string& key, int64_t v) { setString(key, std::to_string(v)); }
+void Settings::setBool(const std::string& key, bool v) { setString(key, v ? "true" : "false"); }
+
+bool Settings::has(const std::string& key) const
+{
+    ensureLoaded();
+    return values_.count(key) != 0;
+}
+
+void Settings::remove(const std::string& key)
+{
+    ensureLoaded();
+    values_.erase(key);
+}
+
+bool Settings::flush()
+{
+    ensureLoaded();
+    Json::Value root(Json::objectValue);
+    for (const auto& [k, v] : values_) root[k] = v;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "  ";
+    const std::string text = Json::writeString(builder, root) + "\n";
+    if (Files::writeAtomic(filePath(), text)) return true;
+    log("settings: cannot write %s", filePath().c_str());
+    return false;
+}
+
+} // namespace eng
