@@ -183,7 +183,8 @@ void Adapter::gameStart(bool meFirst, const unsigned char* first, int firstLengt
     if (second && secondLength >= 1) nation[0] = static_cast<char>(second[0]);
     if (second && secondLength >= 2) nation[1] = static_cast<char>(second[1]);
     eng::log("enemyNation : %s", nation);
-    gm->setEnemyNational(nation[0] == 0 && nation[1] == 0 ? "none" : nation);
+    // Two zero bytes mean no country; so does any code that reads as empty text.
+    gm->setEnemyNational(nation[0] == 0 ? "none" : nation);
     gm->resetMultiData();
 
     // Never replace the scene inside the host's call: the next frame's timers do it.

@@ -1,0 +1,242 @@
+// The desktop host does a phone host's duties: answers arrive on a later
+// frame, files stand in for the store, the game service and the remote copy,
+// and every message is one JSON line in the host log.
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "platform/desktop/host/DesktopHost.h"
+#include "services/SaveFixture.h"
+
+#include <cstdlib>
+
+class Desktop : public SaveFixture {
+protected:
+    std::unique_ptr<DesktopHost> desk;
+    eng::Scene* scene = nullptr;
+
+    void SetUp() override
+    {
+        SaveFixture::SetUp();
+        eng::Director::get()->reset();
+        scene = eng::Scene::create();
+        eng::Director::get()->runWithScene(scene);
+        frame();
+    }
+    void TearDown() override
+    {
+        desk.reset();
+        eng::Director::get()->reset();
+        SaveFixture::TearDown();
+    }
+    DesktopHost& make(DesktopHostOptions o = {})
+    {
+        if (o.dataDir.empty()) o.dataDir = dir.string();
+        if (o.languageTag.empty()) o.languageTag = "ko-KR";
+        o.openPages = false;
+        desk = std::make_unique<DesktopHost>(o);
+        desk->start();
+        return *desk;
+    }
+    void frame(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            eng::Clock::advance(1.0 / 60);
+            eng::Director::get()->stepFrame(1.0f / 60);
+        }
+    }
+    std::vector<Json::Value> hostLog(const fs::path& p)
+    {
+        std::vector<Json::Value> out;
+        std::istringstream in(readBytes(p));
+        std::string line;
+        while (std::getline(in, line)) {
+            Json::Value v;
+            std::istringstream l(line);
+            Json::CharReaderBuilder b;
+            std::string err;
+            EXPECT_TRUE(Json::parseFromStream(b, l, &v, &err)) << line;
+            out.push_back(v);
+        }
+        return out;
+    }
+};
+
+TEST_F(Desktop, EveryOutgoingMessageIsOneJsonLine)
+{
+    DesktopHostOptions o;
+    o.hostLogPath = (dir / "host.jsonl").string();
+    make(o);
+    const unsigned char record[16] = {'K', 'R'};
+    Adapter::send(MSG_SCREEN, "MAIN");
+    Adapter::send(MSG_SIGN_IN, MSG_MULTI_REQUEST, record, 16);
+    Adapter::send(MSG_TOAST, "say \"hi\"\n\x01 \xFF");
+    Adapter::send(MSG_LEADERBOARD_SCORE, "CgkIk7x2tsrnL001", -3);
+    Adapter::send(MSG_INTRO_DONE);
+
+    const std::vector<Json::Value> lines = hostLog(o.hostLogPath);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["name"].asString(), "MSG_SCREEN");
+    EXPECT_EQ(lines[0]["code"].asInt(), 38);
+    EXPECT_EQ(lines[0]["frame"].asUInt64(), eng::Director::get()->getFrameCount());
+    EXPECT_EQ(lines[0]["args"][0].asString(), "MAIN");
+    EXPECT_EQ(lines[1]["args"][0].asInt(), 8);
+    EXPECT_EQ(lines[1]["args"][1].asString(), "4b520000000000000000000000000000");
+    EXPECT_EQ(lines[2]["args"][0].asString(), "say \"hi\"\n\x01 \xEF\xBF\xBD");
+    EXPECT_EQ(lines[3]["args"][1].asInt(), -3);
+    EXPECT_EQ(lines[4]["args"].size(), 0u);
+    // The fields in the documented order.
+    EXPECT_EQ(readBytes(o.hostLogPath).rfind("{\"frame\":", 0), 0u);
+}
+
+TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)
+{
+    make();
+    frame();
+    EXPECT_STREQ(GameManager::getInstance()->getPrices(5), "$29.99");   // the price list at start
+
+    Adapter::send(MSG_PURCHASE, 3);
+    EXPECT_EQ(player().getGold(), 100);   // never inside the game's own call
+    frame();
+    EXPECT_EQ(player().getGold(), 6100);
+    EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), 6100);
+
+    Adapter::send(MSG_PURCHASE, 6);
+    Adapter::send(MSG_PURCHASE, -1);
+    EXPECT_EQ(desk->pendingAnswers(), 0u);
+}
+
+TEST_F(Desktop, RemoteSaveCopyReturnsAtTheNextStart)
+{
+    make();
+    player().setGold(4444);   // progress: uploaded to the copy beside info.dat
+    const fs::path copy = dir / DesktopHost::REMOTE_SAVE_FILE;
+    ASSERT_TRUE(fs::exists(copy));
+    const std::string uploaded = readBytes(copy);
+
+    // A later start with a lost info.dat: the copy comes back as incoming 16.
+    desk.reset();
+    fs::remove(infoDat());
+    PlayerInfo::removeInstance();
+    player().load();
+    make();
+    frame();
+    EXPECT_EQ(player().getGold(), 4444);
+    EXPECT_TRUE(readInfoDat(infoDat()).sound);
+    EXPECT_NE(readBytes(copy), uploaded);   // merged and sent back with a new version
+}
+
+TEST_F(Desktop, GameServiceKeepsUnlocksAndBestScores)
+{
+    make();
+    Adapter::receive(13);   // signed in: nothing to unlock yet, three scores reported
+    player().load("{ \"save_ver\" : 90, \"win_count\" : 0 }");
+    player().setWinCount(1);
+    frame();
+    EXPECT_TRUE(player().isAchieved(6));   // the host confirmed the unlock
+
+    const Json::Value service = readInfoDat(infoDat()).json;   // file written by the confirmation
+    EXPECT_TRUE(service["achi_multi_1"].asBool());
+    std::string text = readBytes(dir / DesktopHost::GAME_SERVICE_FILE);
+    Json::Value gs;
+    std::istringstream in(text);
+    Json::CharReaderBuilder b;
+    std::string err;
+    ASSERT_TRUE(Json::parseFromStream(b, in, &gs, &err));
+    EXPECT_TRUE(gs["achievements"][ACHIEVEMENTS[6].id].asBool());
+    EXPECT_EQ(gs["leaderboards"][LEADERBOARDS[1]].asInt(), 1);
+
+    Adapter::send(MSG_LEADERBOARD_SCORE, LEADERBOARDS[1], 0);   // lower: the best stays
+    std::istringstream again(readBytes(dir / DesktopHost::GAME_SERVICE_FILE));
+    ASSERT_TRUE(Json::parseFromStream(b, again, &gs, &err));
+    EXPECT_EQ(gs["leaderboards"][LEADERBOARDS[1]].asInt(), 1);
+}
+
+TEST_F(Desktop, SignInAndOutAreAnswered)
+{
+    make();
+    Adapter::requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS);
+    EXPECT_FALSE(GameManager::getInstance()->isSignin());
+    frame();
+    EXPECT_TRUE(GameManager::getInstance()->isSignin());
+    EXPECT_TRUE(logged("toast: Achievements unlocked: 0 of 10"));   // then carried out
+    Adapter::send(MSG_SIGN_OUT);
+    frame();
+    EXPECT_FALSE(GameManager::getInstance()->isSignin());
+}
+
+TEST_F(Desktop, ConsentEndsAfterTheConfiguredDelay)
+{
+    make();
+    EXPECT_TRUE(Adapter::ump_getConsentProcessEnd());
+    std::string error;
+    ASSERT_TRUE(desk->hostSet("consent_delay", "2", &error));
+    Adapter::ump_consentRequest();
+    frame(60);
+    EXPECT_FALSE(Adapter::ump_getConsentProcessEnd());
+    frame(61);
+    EXPECT_TRUE(Adapter::ump_getConsentProcessEnd());
+
+    EXPECT_FALSE(Adapter::ump_getConsentOn());
+    ASSERT_TRUE(desk->hostSet("consent_on", "1", &error));
+    EXPECT_TRUE(Adapter::ump_getConsentOn());
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"consent_delay", "-1"}, {"consent_delay", "soon"}, {"consent_delay", ""}, {"consent_on", "yes"}, {"volume", "3"},
+    };
+    for (auto [name, value] : bad) {
+        error.clear();
+        EXPECT_FALSE(desk->hostSet(name, value, &error)) << name << " " << value;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(Desktop, LanguageAndCountry)
+{
+    struct Case { const char* tag; const char* country; const char* env; std::string code, national; };
+    const Case cases[] = {
+        {"ko-KR", "", nullptr, "ko", "kr"},
+        {"zh-hant-TW", "", nullptr, "zht", "tw"},
+        {"pt-BR", "pt", nullptr, "pt", "pt"},
+        {"", "", "de_AT.UTF-8", "de", "at"},
+        {"", "", "C", "en", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.env) setenv("LANG", c.env, 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        DesktopHostOptions o;
+        o.dataDir = dir.string();
+        o.languageTag = c.tag;
+        o.country = c.country;
+        DesktopHost h(o);
+        Adapter::setHost(&h);
+        EXPECT_EQ(Adapter::getLanguage(), c.code);
+        EXPECT_EQ(Adapter::getNational(), c.national);
+        EXPECT_EQ(Adapter::getVersionName(), TESS_VERSION);
+        Adapter::setHost(nullptr);
+    }
+}
+
+TEST_F(Desktop, ToastsShowForTwoSecondsAndPagesAreLogged)
+{
+    make();
+    Adapter::send(MSG_TOAST, "You do not have enough of this item.");
+    EXPECT_TRUE(logged("toast: You do not have enough of this item."));
+    auto toasts = [&] {
+        int n = 0;
+        for (eng::Node* child : scene->getChildren())
+            if (child->getName() == "toast") {
+                ++n;
+                EXPECT_EQ(child->getLocalZOrder(), DesktopHost::TOAST_Z);
+            }
+        return n;
+    };
+    EXPECT_EQ(toasts(), 1);
+    frame(110);
+    EXPECT_EQ(toasts(), 1);
+    frame(15);
+    EXPECT_EQ(toasts(), 0);
+
+    Adapter::send(MSG_OPEN_STORE_PAGE, "com.plovtek.tessarinth");
+    EXPECT_TRUE(logged("host: store page https://play.google.com/store/apps/details?id=com.plovtek.tessarinth"));
+}
