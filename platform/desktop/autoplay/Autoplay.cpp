@@ -1,0 +1,245 @@
+#include "platform/desktop/autoplay/Autoplay.h"
+
+#include "app/GameManager.h"
+#include "board/BoardDump.h"
+#include "board/GameScene.h"
+#include "board/LineWalk.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "platform/desktop/HostGlue.h"
+#include "services/PlayerInfo.h"
+#include "ui/SBPopup.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+constexpr int MOVE_STEPS = 4;
+// A game that runs this long is stuck, not playing.
+constexpr int64_t STUCK_FRAMES = 2'000'000;
+
+struct Choice {
+    int slot = -1;
+    int a = 0, b = 0;
+    long value = -1;
+};
+
+void stepFrame(int64_t& frames)
+{
+    if (eng::Clock::isFixed()) eng::Clock::advance(STEP);
+    desktopHostFrame();
+    eng::Director::get()->stepFrame(STEP);
+    ++frames;
+}
+
+// The board as the player sees it: which cells exist and which are filled.
+struct View {
+    int size = 0;
+    bool exists[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
+    bool filled[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
+
+    bool free(int a, int b) const { return a >= 0 && b >= 0 && a < size && b < size && exists[a][b] && !filled[a][b]; }
+    bool solid(int a, int b) const { return a < 0 || b < 0 || a >= size || b >= size || !exists[a][b] || filled[a][b]; }
+};
+
+View look(const GameScene* g)
+{
+    View v;
+    v.size = GameScene::BOARD_SIZE;
+    for (int a = 0; a < v.size; ++a)
+        for (int b = 0; b < v.size; ++b)
+            if (const Cell* c = g->cellAt(a, b)) {
+                v.exists[a][b] = true;
+                v.filled[a][b] = c->hits > 0;
+            }
+    return v;
+}
+
+// What a drop is worth: its score gain first, then how snugly it sits.
+long valueOf(View v, const Block* piece, int a, int b)
+{
+    int placed = 0, contacts = 0;
+    for (const Cell* c : piece->cells) {
+        if (!c) continue;
+        v.filled[a + int(c->index.x)][b + int(c->index.y)] = true;
+        ++placed;
+    }
+    for (const Cell* c : piece->cells) {
+        if (!c) continue;
+        const eng::Vec3 cube = GameScene::arrayIndex2cube({float(a + int(c->index.x)), float(b + int(c->index.y))});
+        for (int d = 0; d < 6; ++d) {
+            const eng::Vec2 n = GameScene::cube2arrayIndex(GameScene::cube_neighbor(cube, d));
+            if (v.solid(int(n.x), int(n.y))) ++contacts;
+        }
+    }
+    int lines = 0, cleared = 0;
+    bool hit[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int j = 0; j < v.size; ++j) {
+            const int k = kind == 2 ? j + GameScene::BOARD_LINE - 1 : j;
+            bool complete = true;
+            forLine(kind, k, v.size, [&](int x, int y) { if (v.exists[x][y] && !v.filled[x][y]) complete = false; });
+            if (!complete) continue;
+            ++lines;
+            forLine(kind, k, v.size, [&](int x, int y) {
+                if (v.exists[x][y] && !hit[x][y]) { hit[x][y] = true; ++cleared; }
+            });
+        }
+    }
+    const int gain = placed + cleared * (lines >= 2 ? lines + 1 : 1);
+    return long(gain) * 100 + contacts;
+}
+
+Choice choose(const GameScene* g)
+{
+    const View v = look(g);
+    Choice best;
+    for (int slot = 0; slot < 3; ++slot) {
+        const Block* piece = g->getTray(slot);
+        if (!piece || !piece->isEnabledBlock()) continue;
+        for (int a = 0; a < v.size; ++a) {
+            for (int b = 0; b < v.size; ++b) {
+                bool fits = true;
+                for (const Cell* c : piece->cells)
+                    if (c && !v.free(a + int(c->index.x), b + int(c->index.y))) { fits = false; break; }
+                if (!fits) continue;
+                const long value = valueOf(v, piece, a, b);
+                if (value > best.value) best = {slot, a, b, value};
+            }
+        }
+    }
+    return best;
+}
+
+// Drags tray piece `c.slot` so that its anchor cell lands on (c.a, c.b).
+bool play(GameScene* g, const Choice& c, int64_t& frames, std::string& error)
+{
+    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
+    const Block* piece = g->getTray(c.slot);
+    const eng::Vec2 anchorOffset = piece->cell(0) ? piece->cell(0)->getPosition() : eng::Vec2();
+    const eng::Vec2 target = GameScene::index2pos(GameScene::arrayIndex2cube({float(c.a), float(c.b)}));
+    // The lifted piece floats 200 above the finger.
+    const eng::Vec2 from = g->convertToWorldSpace(g->getTrayArea(c.slot)->getPosition());
+    const eng::Vec2 to = g->convertToWorldSpace(target - anchorOffset - eng::Vec2(0, 200));
+
+    ev->touchBegan(from);
+    stepFrame(frames);
+    for (int i = 1; i <= MOVE_STEPS; ++i) {
+        ev->touchMoved(from + (to - from) * (float(i) / MOVE_STEPS));
+        stepFrame(frames);
+    }
+    const Block* lifted = g->getDragged();
+    const eng::Vec2 anchor = lifted ? g->anchorIndexOf(lifted) : eng::Vec2(-1, -1);
+    if (!lifted || int(anchor.x) != c.a || int(anchor.y) != c.b) {
+        ev->touchCancelled();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "piece of slot %d did not reach (%d, %d)", c.slot, c.a, c.b);
+        error = buf;
+        return false;
+    }
+    const int movesBefore = g->getMoveCount();
+    ev->touchEnded(to);
+    stepFrame(frames);
+    if (g->getMoveCount() != movesBefore + 1) {
+        error = "a legal drop was refused";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
+{
+    out = {};
+    eng::Director* d = eng::Director::get();
+    eng::Random::lockSeed(seed);
+    GameManager::getInstance()->setGameMode(MODE_ENDLESS);
+    eng::Scene* scene = GameScene::createScene();
+    GameScene* mine = nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<GameScene*>(child)) mine = layer;
+    if (!mine) {
+        error = "the board scene could not be made";
+        return false;
+    }
+    if (d->getRunningScene()) d->replaceScene(scene);
+    else d->runWithScene(scene);
+
+    int64_t frames = 0;
+    for (;;) {
+        if (frames > STUCK_FRAMES) {
+            error = "the game did not end";
+            return false;
+        }
+        GameScene* g = runningGameScene();
+        if (g != mine || d->isInTransition()) {
+            stepFrame(frames);
+            continue;
+        }
+        if (g->isGameOverShown()) {
+            if (g->isResultDue()) break;
+            stepFrame(frames);
+            continue;
+        }
+        if (!SBPopup::openPopups().empty()) {
+            // A popup over the board (the greeting, the pause) is closed the way a player would.
+            eng::EventDispatcher* ev = d->getEventDispatcher();
+            ev->keyPressed(eng::KeyCode::Back);
+            ev->keyReleased(eng::KeyCode::Back);
+            stepFrame(frames);
+            continue;
+        }
+        if (!g->isTraySelectable() || !g->isMyTurn()) {
+            stepFrame(frames);
+            continue;
+        }
+        const Choice c = choose(g);
+        if (c.slot < 0) {
+            error = "no legal drop, yet the game goes on";
+            return false;
+        }
+        if (!play(g, c, frames, error)) return false;
+    }
+    out.score = mine->getScore();
+    out.moves = mine->getMoveCount();
+    out.frames = frames;
+    return true;
+}
+
+int runAutoplay(const AutoplayOptions& o)
+{
+    eng::Director* d = eng::Director::get();
+    d->setAnimationInterval(1.0 / 60);
+    d->setDesignSize({720, 1280});
+    PlayerInfo::getInstance()->load();
+
+    const auto start = std::chrono::steady_clock::now();
+    int64_t totalFrames = 0;
+    long long totalScore = 0;
+    for (int i = 0; i < o.games; ++i) {
+        AutoplayGame game;
+        std::string error;
+        if (!autoplayGame(o.seed + uint32_t(i), game, error)) {
+            std::fprintf(stderr, "autoplay: game %d: %s\n", i + 1, error.c_str());
+            d->reset();
+            return 1;
+        }
+        totalFrames += game.frames;
+        totalScore += game.score;
+        if (!o.quiet)
+            std::printf("game %d: score %d moves %d frames %lld\n", i + 1, game.score, game.moves, (long long)game.frames);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second\n", o.games,
+                o.games > 0 ? double(totalScore) / o.games : 0.0, (long long)totalFrames, seconds,
+                seconds > 0 ? o.games / seconds : 0.0);
+    std::fflush(stdout);
+    d->reset();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The autoplayer: plays whole endless games through the real board scene with
+// synthetic touches, the way a player would (down on a tray slot, a few
+// moves, release with the lifted piece's anchor over the chosen cell), and
+// picks among the legal drops greedily, preferring line clears.
+#include <cstdint>
+#include <string>
+
+struct AutoplayOptions {
+    int games = 1;
+    uint32_t seed = 1;
+    bool quiet = false;   // no per-game lines
+};
+
+struct AutoplayGame {
+    int score = 0;
+    int moves = 0;
+    int64_t frames = 0;
+};
+
+// Plays one game on a fresh board scene; false with a message when the
+// player gets stuck (which means a fault in the game, never a rule).
+bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error);
+// Plays `games` games, one line each and a summary; returns the exit status.
+int runAutoplay(const AutoplayOptions& options);
