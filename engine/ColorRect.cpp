@@ -6,7 +6,13 @@
 
 namespace eng {
 
-ColorRect::ColorRect() { setAnchorPoint({0.5f, 0.5f}); }
+// The fill colour is the node colour, but it is not a tint: children keep
+// their own colours (opacity still cascades, so fades carry the children).
+ColorRect::ColorRect()
+{
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeColor(false);
+}
 
 ColorRect* ColorRect::create(Color4B color, float width, float height) {
     return createWith(new ColorRect(), [&](ColorRect* r) {
