@@ -5,7 +5,7 @@ namespace eng {
 
 namespace {
 constexpr uint64_t MULTIPLIER = 6364136223846793005ULL;
-constexpr uint64_t INCREMENT = 1442695040888963407ULL;
+constexpr uint64_t INCREMENT = (54u << 1) | 1u;   // stream 54 of the reference generator
 
 struct Pcg {
     uint64_t state = 0;
@@ -49,5 +49,7 @@ void Random::lockSeed(uint32_t s)
 }
 
 bool Random::isLocked() { return pcg().locked; }
+
+void Random::unlock() { pcg().locked = false; }
 
 } // namespace eng

@@ -12,6 +12,8 @@ public:
     // When set, seed() calls are ignored (reproducible runs with --seed).
     static void lockSeed(uint32_t s);
     static bool isLocked();
+    // Lifts the lock (tests).
+    static void unlock();
 };
 
 } // namespace eng
