@@ -1,0 +1,84 @@
+"""GDPR consent scene and withdrawal popup (res/gdpr/)."""
+import math
+
+import cairo
+
+from .common import (ACCENT, GREEN, GREY_DARK, INK, INK_SOFT, RED, WHITE, draw_text, rounded_rect,
+                     set_colour, surface)
+from .glyphs import icon
+from .widgets import button, panel
+
+
+def board():
+    w, h = 660, 790
+    s, ctx = surface(w, h)
+    panel(ctx, 8, 8, w - 16, h - 22, 40)
+    return s
+
+
+def title(text, icon_name):
+    w, h = 560, 84
+    s, ctx = surface(w, h)
+    draw_text(ctx, text, w / 2 + 26, h / 2, 40, INK, max_width=w - 90)
+    from .common import text_extent
+    tw, _ = text_extent(ctx, text, 40)
+    tw = min(tw, w - 90)
+    icon(ctx, icon_name, w / 2 + 26 - tw / 2 - 34, h / 2, 44, ACCENT)
+    return s
+
+
+def content(text):
+    w, h = 600, 250
+    s, ctx = surface(w, h)
+    draw_text(ctx, text, w / 2, h / 2, 25, INK_SOFT, weight="Regular", width=w - 20, spacing=5,
+              fit_height=h - 10)
+    return s
+
+
+def learnmore():
+    w, h = 200, 50
+    s, ctx = surface(w, h)
+    draw_text(ctx, "Learn more \u203a", w / 2, h / 2, 24, ACCENT)
+    ctx.rectangle(22, h - 10, w - 44, 2)
+    set_colour(ctx, ACCENT, 0.5)
+    ctx.fill()
+    return s
+
+
+def loading():
+    w = h = 96
+    s, ctx = surface(w, h)
+    cx, cy = w / 2, h / 2
+    for i in range(12):
+        a = 2 * math.pi * i / 12 - math.pi / 2
+        ctx.move_to(cx + math.cos(a) * 22, cy + math.sin(a) * 22)
+        ctx.line_to(cx + math.cos(a) * 38, cy + math.sin(a) * 38)
+        ctx.set_line_width(7)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_source_rgba(1, 1, 1, 0.15 + 0.85 * i / 11)
+        ctx.stroke()
+    return s
+
+
+CONSENT = ("We and our partners use your device's advertising identifier and similar data to show "
+           "personalised ads and to measure and improve the game. Tap Agree to allow this. You can "
+           "change your choice at any time in Options.")
+NOTICE = ("If you withdraw your consent, the game will close. The next time you start it, you will "
+          "be asked again. Do you want to withdraw your consent now?")
+
+
+def pictures():
+    return [
+        ("res/gdpr/board.webp", (board,)),
+        ("res/gdpr/title_gdpr.webp", (title, "Your privacy", "shield")),
+        ("res/gdpr/content_gdpr.webp", (content, CONSENT)),
+        ("res/gdpr/title_notice.webp", (title, "Withdraw consent?", "info")),
+        ("res/gdpr/content_notice.webp", (content, NOTICE)),
+        ("res/gdpr/learnmore.webp", (learnmore,)),
+        ("res/gdpr/bt_agree_a.webp", (button, 420, 96, GREEN, "AGREE", "check", 38)),
+        ("res/gdpr/bt_agree_b.webp", (button, 290, 90, GREEN, "AGREE", "check", 34)),
+        ("res/gdpr/bt_disagree.webp", (button, 290, 90, GREY_DARK, "DISAGREE", "close", 30)),
+        ("res/gdpr/bt_yes.webp", (button, 290, 90, RED, "YES", "check", 34)),
+        ("res/gdpr/bt_no.webp", (button, 290, 90, GREY_DARK, "NO", "close", 34)),
+        ("res/gdpr/loading.webp", (loading,)),
+    ]
