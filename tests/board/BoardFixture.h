@@ -24,18 +24,11 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        picRoot = testsupport::makeTempDir("tess-pics");
-        testpics::writeBoardPictures(picRoot);
-        eng::Files::get()->setSearchPaths({picRoot, testsupport::sourceDir()});
+        eng::Files::get()->setSearchPaths({testpics::sharedRoot(), testsupport::sourceDir()});
         GameManager::getInstance()->reset();
         PlayerInfo::removeInstance();
         eng::Director::get()->setFrameSize({720, 1280});
         SoundManager::getInstance()->takePlayedEffects();
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        testsupport::removeTree(picRoot);
     }
 
     // Starts a board scene and lets its entering finish (the first tray is dealt).
@@ -44,6 +37,16 @@ protected:
         GameManager::getInstance()->setGameMode(mode);
         GameManager::getInstance()->setBoardLine(boardLine);
         eng::Director::get()->runWithScene(GameScene::createScene());
+        testsupport::stepFrames(1);
+        GameScene* g = runningGameScene();
+        EXPECT_NE(g, nullptr);
+        return g;
+    }
+
+    // A board of side `boardLine` without a stage map (the development scene).
+    GameScene* startBoard(int boardLine)
+    {
+        eng::Director::get()->runWithScene(GameScene::createDevelopmentScene(boardLine));
         testsupport::stepFrames(1);
         GameScene* g = runningGameScene();
         EXPECT_NE(g, nullptr);
@@ -129,6 +132,4 @@ protected:
 
     static std::vector<int> sounds() { return SoundManager::getInstance()->takePlayedEffects(); }
     static bool played(const std::vector<int>& s, int type) { return std::find(s.begin(), s.end(), type) != s.end(); }
-
-    std::string picRoot;
 };

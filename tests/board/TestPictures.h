@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,11 +53,26 @@ inline void writeBoardPictures(const std::string& root)
     writePicture(root, "res/ingame/hexa_board2.webp", 660, 640, 0x404040);
     writePicture(root, "res/popup/popup.webp", 720, 164, 0xf0f0f0);
     const std::string glyphs = "0123456789xs";
-    for (const char* prefix : {"res/ingame/num_score", "res/result/num_best", "res/ingame/item_num", "res/test/num"})
+    for (const char* prefix : {"res/ingame/num_score", "res/result/num_best", "res/ingame/item_num", "res/ingame/num_hp", "res/test/num"})
         for (char g : glyphs) {
             std::snprintf(name, sizeof name, "%s%c.webp", prefix, g);
             writePicture(root, name, 20, 28, 0x202020);
         }
+}
+
+// One picture root per test process, written on first use and removed at exit.
+inline const std::string& sharedRoot()
+{
+    static const std::string root = [] {
+        std::string dir = (std::filesystem::temp_directory_path() / ("tess-pics-" + std::to_string(getpid()))).string() + "/";
+        writeBoardPictures(dir);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("tess-pics-" + std::to_string(getpid())), ec);
+        });
+        return dir;
+    }();
+    return root;
 }
 
 } // namespace testpics
