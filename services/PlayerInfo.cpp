@@ -65,6 +65,14 @@ bool boolOf(const Json::Value& root, const char* key, bool def)
     return v.isBool() ? v.asBool() : def;
 }
 
+bool plausibleIdentifier(const std::string& id)
+{
+    if (id.size() < 12 || id.size() > 36) return false;
+    for (unsigned char c : id)
+        if (c < 0x21 || c > 0x7E) return false;
+    return true;
+}
+
 template <class T>
 bool store(T& field, T value)
 {
@@ -221,10 +229,11 @@ void PlayerInfo::load(const char* text)
     if (!id.isString()) {
         uuid.clear();
     } else {
-        // We only ever make 36-character identifiers and the short one is the
-        // last 12: an identifier outside 12..36 is damage, so keep ours.
+        // We only ever make 36 hexadecimal digits and dashes, and the short one
+        // is the last 12: anything shorter than 12, longer than 36 or beyond
+        // printable ASCII is damage (and would not survive the writer), so keep ours.
         std::string incoming = id.asString();
-        if (incoming.size() >= 12 && incoming.size() <= 36) uuid = std::move(incoming);
+        if (plausibleIdentifier(incoming)) uuid = std::move(incoming);
     }
 }
 

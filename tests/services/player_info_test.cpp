@@ -131,7 +131,7 @@ TEST_F(PlayerRules, WrongTypesTakeTheDefaults)
     EXPECT_EQ(player().getGold(), 100);
 }
 
-TEST_F(PlayerRules, RemoteIdentifierOfAnImpossibleLengthKeepsOurs)
+TEST_F(PlayerRules, ImplausibleRemoteIdentifierKeepsOurs)
 {
     const std::string ours = "AAAAAAAA-BBBB-1CCC-8DDD-EEEEEEEEEEEE";
     struct Case { std::string incoming; std::string kept; };
@@ -141,6 +141,8 @@ TEST_F(PlayerRules, RemoteIdentifierOfAnImpossibleLengthKeepsOurs)
         {"11111111-2222-1333-8444-555555555555", "11111111-2222-1333-8444-555555555555"},
         {"11111111-2222-1333-8444-5555555555556", ours},        // 37: too long
         {"", ours},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", ours},   // not ASCII: the writer would mangle it
+        {"11111111 2222 1333 8444 555555555555", ours},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.incoming);

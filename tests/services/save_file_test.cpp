@@ -71,7 +71,7 @@ TEST_F(SaveFile, WhatIsWrittenIsReadBackAfterARestart)
 TEST_F(SaveFile, BrokenFilesKeepTheInitialValues)
 {
     const std::string good = record("\"gold\" : 999");
-    const std::string high = record("\"uuid\" : \"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\", \"gold\" : 999");
+    const std::string high = record("\"note\" : \"\xC3\xA9\xC3\xA9\xC3\xA9\", \"gold\" : 999");
     int64_t unsignedSum = 0;
     for (unsigned char c : high) unsignedSum += c;
 
@@ -111,12 +111,12 @@ TEST_F(SaveFile, MissingFileIsAFirstRun)
 
 TEST_F(SaveFile, BytesAbove0x7FAreSummedAsNegative)
 {
-    const std::string high = record("\"uuid\" : \"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\", \"gold\" : 999");
+    // Keys the record does not know are ignored, but their bytes are in the sum.
+    const std::string high = record("\"note\" : \"\xC3\xA9\xC3\xA9\xC3\xA9\", \"gold\" : 999");
     ASSERT_LT(signedByteSum(high), 0x7F * int64_t(high.size()));
     writeBytes(infoDat(), makeInfoDat(high));
     player().load();
     EXPECT_EQ(player().getGold(), 999);
-    EXPECT_EQ(player().getFullUUID(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
 // Sound layout, but a text that is no record: nothing changes, nothing is logged as damage.
