@@ -113,7 +113,7 @@ TEST_F(SchedulerTest, ReschedulingAKeyReplacesTheTimerEvenFromItsOwnCallback)
 TEST_F(SchedulerTest, RemovingOtherTimersDuringAPassSkipsThem)
 {
     int first = 0, second = 0;
-    Node* other = Node::create();
+    RefPtr<Node> other = Node::create();
     scene->addChild(other);
     node->schedule([&](float) { ++first; other->removeFromParent(); }, 0, "a");
     other->schedule([&](float) { ++second; }, 0, "b");
