@@ -53,28 +53,30 @@ void HexaPopup::onEnter()
 
 void HexaPopup::showAnimation(eng::Size openSize)
 {
-    dim->stopAllActions();
-    dim->runAction(eng::act::fadeTo(OPEN_TIME, DIM_OPACITY));
-    frame->stopAllActions();
-    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, openSize), eng::act::call([this] { drawUI(); })}));
+    // The frame goes last so that, on the frame its resize ends, the backdrop
+    // and the title have landed too when drawUI runs.
     if (title) {
         title->stopAllActions();
         const eng::Vec2 top(frame->getPositionX(), frame->getPositionY() + openSize.height * 0.5f - 30);
         title->runAction(eng::act::moveTo(OPEN_TIME, top));
     }
+    dim->stopAllActions();
+    dim->runAction(eng::act::fadeTo(OPEN_TIME, DIM_OPACITY));
+    frame->stopAllActions();
+    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, openSize), eng::act::call([this] { drawUI(); })}));
 }
 
 void HexaPopup::closeAnimation()
 {
     content->setVisible(false);
-    dim->stopAllActions();
-    dim->runAction(eng::act::fadeTo(OPEN_TIME, 0));
-    frame->stopAllActions();
-    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, BAR_SIZE), eng::act::call([this] { closePopup(); })}));
     if (title) {
         title->stopAllActions();
         title->runAction(eng::act::moveTo(OPEN_TIME, titleRestPosition()));
     }
+    dim->stopAllActions();
+    dim->runAction(eng::act::fadeTo(OPEN_TIME, 0));
+    frame->stopAllActions();
+    frame->runAction(eng::act::sequence({eng::act::resizeTo(OPEN_TIME, BAR_SIZE), eng::act::call([this] { closePopup(); })}));
 }
 
 void HexaPopup::drawUI()
