@@ -5,7 +5,6 @@
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
@@ -30,76 +29,63 @@ MainScene* MainScene::create()
 
 bool MainScene::init()
 {
-    if (!eng::Layer::init()) return false;
+    if (!SBLayer::init()) return false;
     Adapter::send(MSG_SCREEN, "MAIN");
 
-    const bool day = PlayerInfo::getInstance()->getBGColor() == 1;
-    eng::ColorRect* bg = eng::ColorRect::create(day ? eng::Color4B{255, 255, 255, 255} : eng::Color4B{44, 49, 60, 255}, 720, 1280);
-    bg->setPosition(360, 640);
-    addChild(bg);
+    background = eng::ColorRect::create({255, 255, 255, 255}, 720, 1280);
+    background->setPosition(360, 640);
+    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
+    background->setScale(bg.x, bg.y);
+    addChild(background);
+    applyBackground(PlayerInfo::getInstance()->getBGColor());
 
-    if (eng::Label* title = eng::Label::create("Tessarinth", 96)) {
-        title->setPosition(360, 960);
-        title->setTextColor(day ? eng::Color4B{44, 49, 60, 255} : eng::Color4B{240, 240, 245, 255});
+    if (eng::Sprite* title = eng::Sprite::create("res/mainmenu/title.webp")) {
+        title->setPosition(360, 950);
         addChild(title, 5);
     }
-    stageButton = addMenuButton("Stage", 620);
-    endlessButton = addMenuButton("Endless", 460);
+    const struct { const char* picture; TAG_BTN tag; float y; } buttons[] = {
+        {"res/mainmenu/menu_stage.webp", TAG_STAGE, 750},
+        {"res/mainmenu/menu_endless.webp", TAG_ENDLESS, 580},
+    };
+    for (auto& b : buttons) {
+        if (Button* button = makeButton(b.picture, b.tag)) {
+            button->setPosition(360, b.y);
+            addChild(button, 10);
+            addButton(button);
+        }
+    }
+    scheduleUpdate();
     return true;
 }
 
-eng::Node* MainScene::addMenuButton(const char* text, float y)
+void MainScene::applyBackground(int bgColor)
 {
-    eng::ColorRect* box = eng::ColorRect::create({90, 140, 220, 255}, 400, 110);
-    box->setPosition(360, y);
-    addChild(box, 5);
-    if (eng::Label* label = eng::Label::create(text, 48)) {
-        label->setPosition(200, 55);
-        label->setTextColor({255, 255, 255, 255});
-        box->addChild(label);
+    appliedColor = bgColor == 1 ? 1 : 2;
+    background->setColor(appliedColor == 1 ? eng::Color3B{255, 255, 255} : eng::Color3B{44, 49, 60});
+}
+
+// The automatic background follows the hour, and settings may change it while we show.
+void MainScene::update(float)
+{
+    const int wanted = PlayerInfo::getInstance()->getBGColor();
+    if ((wanted == 1 ? 1 : 2) != appliedColor) applyBackground(wanted);
+}
+
+void MainScene::callback_btn(Button*, TAG_BTN tag)
+{
+    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
+    if (leaving) return;
+    GameManager* gm = GameManager::getInstance();
+    if (tag == TAG_STAGE) {
+        // Until the stage picker exists, stage mode continues at the next open stage.
+        leaving = true;
+        gm->setGameMode(MODE_STAGE);
+        PlayerInfo* info = PlayerInfo::getInstance();
+        info->setLevel(std::min(info->getClearLevel() + 1, 500));
+        eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::SlideInRight, 0.4f);
+    } else if (tag == TAG_ENDLESS) {
+        leaving = true;
+        gm->setGameMode(MODE_ENDLESS);
+        eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::SlideInRight, 0.4f);
     }
-    return box;
-}
-
-void MainScene::onEnterTransitionDidFinish()
-{
-    eng::Layer::onEnterTransitionDidFinish();
-    touch = eng::TouchListener::create();
-    touch->onBegan = [this](eng::Touch* t, eng::Event*) {
-        const eng::Vec2 p = t->getLocation();
-        return stageButton->getBoundingBox().contains(p) || endlessButton->getBoundingBox().contains(p);
-    };
-    touch->onEnded = [this](eng::Touch* t, eng::Event*) {
-        const eng::Vec2 p = t->getLocation();
-        if (stageButton->getBoundingBox().contains(p)) startStage();
-        else if (endlessButton->getBoundingBox().contains(p)) startEndless();
-    };
-    eng::Director::get()->getEventDispatcher()->addWithSceneGraphPriority(touch, this);
-}
-
-void MainScene::onExitTransitionDidStart()
-{
-    if (touch) eng::Director::get()->getEventDispatcher()->remove(touch);
-    touch.reset();
-    eng::Layer::onExitTransitionDidStart();
-}
-
-void MainScene::startStage()
-{
-    if (leaving) return;
-    leaving = true;
-    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
-    PlayerInfo* info = PlayerInfo::getInstance();
-    GameManager::getInstance()->setGameMode(MODE_STAGE);
-    info->setLevel(std::min(info->getClearLevel() + 1, 500));
-    eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::Fade, 0.4f);
-}
-
-void MainScene::startEndless()
-{
-    if (leaving) return;
-    leaving = true;
-    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
-    GameManager::getInstance()->setGameMode(MODE_ENDLESS);
-    eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::Fade, 0.4f);
 }

@@ -1,24 +1,24 @@
 #pragma once
-// The hub. This first version offers the two single-player modes; the full
-// menu (shop, settings, rewards, game service) comes with its own issue.
-#include "engine/Event.h"
-#include "engine/Scene.h"
+// The hub. This version offers the two single-player modes with the menu's
+// own pictures; the shop, settings, rewards and game-service entries arrive
+// with their screens.
+#include "engine/Sprite.h"
+#include "ui/SBLayer.h"
 
-class MainScene : public eng::Layer {
+class MainScene : public SBLayer {
 public:
     static eng::Scene* createScene();
     static MainScene* create();
     bool init() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
+    void update(float dt) override;
+    void callback_btn(Button* button, TAG_BTN tag) override;
 
-    void startStage();
-    void startEndless();
+    static constexpr TAG_BTN TAG_STAGE = TAG_BTN(5);
+    static constexpr TAG_BTN TAG_ENDLESS = TAG_BTN(6);
 
 private:
-    eng::Node* addMenuButton(const char* text, float y);
-    eng::RefPtr<eng::TouchListener> touch;
-    eng::Node* stageButton = nullptr;
-    eng::Node* endlessButton = nullptr;
+    void applyBackground(int bgColor);
+    eng::ColorRect* background = nullptr;
+    int appliedColor = -1;
     bool leaving = false;
 };
