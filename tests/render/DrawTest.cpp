@@ -21,7 +21,7 @@ TEST_F(DrawTest, ColorRectCoversItsRectangleOnly)
 {
     auto* r = ColorRect::create({255, 0, 0, 255}, 100, 50);
     r->setPosition(200, 300);   // anchored at its centre: x 150..250, y 275..325
-    newScene()->addChild(r);
+    show(r);
     draw();
     EXPECT_TRUE(near(at(151, 276), kRed));
     EXPECT_TRUE(near(at(249, 324), kRed));
@@ -57,7 +57,7 @@ TEST_F(DrawTest, SpriteOrientationRotationAndFlip)
         s->setRotation(c.rotation);
         s->setFlippedX(c.flipX);
         s->setFlippedY(c.flipY);
-        newScene()->addChild(s);
+        show(s);
         draw();
         // On screen: top is larger y.
         EXPECT_TRUE(near(at(344, 656), c.tl)) << c.what << " top-left";
@@ -75,7 +75,7 @@ TEST_F(DrawTest, RotatedScaledSpriteCentreAndExtent)
     s->setPosition(300, 500);
     s->setRotation(90);   // a 100x20 bar, now standing: x 290..310, y 450..550 before scaling
     s->setScale(2.0f);    // x 280..320, y 400..600
-    newScene()->addChild(s);
+    show(s);
     draw();
     EXPECT_TRUE(near(at(300, 500), kGreen));
     EXPECT_TRUE(near(at(300, 597), kGreen));
@@ -100,7 +100,7 @@ TEST_F(DrawTest, OpacityAndColourCascadeIntoTheVertexTint)
         auto* r = ColorRect::create(c.rect, 40, 40);
         r->setPosition(100, 100);
         parent->addChild(r);
-        newScene()->addChild(parent);
+        show(parent);
         draw();
         EXPECT_TRUE(near(at(100, 100), c.want, 2)) << c.what;
     }
@@ -113,7 +113,7 @@ TEST_F(DrawTest, TintedSpriteMultipliesItsPixels)
     s->setPosition(50, 50);
     s->setColor({255, 128, 0});
     s->setOpacity(255);
-    newScene()->addChild(s);
+    show(s);
     draw();
     EXPECT_TRUE(near(at(50, 50), {200, 50, 0, 255}, 2));
 }
@@ -158,7 +158,7 @@ TEST_F(DrawTest, DisjointNestedClipsDrawNothing)
     auto* r = ColorRect::create({255, 0, 0, 255}, 2000, 2000);
     inner->addChild(r);
     outer->addChild(inner);
-    newScene()->addChild(outer);
+    show(outer);
     draw();
     for (auto [x, y] : {std::pair{25.f, 25.f}, {425.f, 425.f}, {360.f, 640.f}})
         EXPECT_TRUE(near(at(x, y), kBlack)) << x << "," << y;
@@ -168,7 +168,7 @@ TEST_F(DrawTest, ScreenshotWritesTheDesignSizeFrame)
 {
     auto* r = ColorRect::create({255, 0, 0, 255}, 10, 10);
     r->setPosition(5, 1275);   // the top-left corner of the canvas
-    newScene()->addChild(r);
+    show(r);
     const std::string path = (dir_ / "shot.png").string();
     ASSERT_TRUE(Display::get()->screenshot(path));
     SDL_Surface* s = IMG_Load(path.c_str());

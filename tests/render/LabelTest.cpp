@@ -150,7 +150,7 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox)
     for (auto& c : cases) {
         auto* l = Label::create("Mid", 40, box.size, c.h, c.v);
         l->setPosition(box.midX(), box.midY());
-        newScene()->addChild(l);
+        show(l);
         draw();
         const Ink k = inkIn(box);
         ASSERT_TRUE(k.any());
@@ -169,7 +169,7 @@ TEST_F(LabelTest, TextColourAndNodeTintMultiply)
     l->setTextColor({255, 200, 0, 255});
     l->setColor({255, 128, 255});
     l->setPosition(360, 640);
-    newScene()->addChild(l);
+    show(l);
     draw();
     // The strongest pixel is fully covered text: (255, 200*128/255, 0).
     media_test::Px best{0, 0, 0, 0};

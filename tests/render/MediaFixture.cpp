@@ -58,9 +58,16 @@ void MediaTest::TearDown() {
 }
 
 eng::Scene* MediaTest::newScene() {
+    // A running scene would only be replaced at the next frame step.
+    eng::Director::get()->reset();
     scene_ = eng::Scene::create();
     eng::Director::get()->runWithScene(scene_);
     return scene_;
+}
+
+void MediaTest::show(eng::Node* root) {
+    eng::RefPtr<eng::Node> keep(root);
+    newScene()->addChild(root);
 }
 
 void MediaTest::draw() {

@@ -33,8 +33,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs `scene` (or a fresh one) and draws it; pixels are read back.
+    // Runs a fresh scene (made before the nodes it will hold: replacing the
+    // running scene drains the autorelease pool).
     eng::Scene* newScene();
+    // Runs a fresh scene holding just `root`.
+    void show(eng::Node* root);
+    // Draws the running scene and reads its pixels back.
     void draw();
     // Colour at design point (x, y), origin bottom-left.
     Px at(float x, float y) const;

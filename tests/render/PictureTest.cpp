@@ -86,7 +86,7 @@ TEST_F(PictureTest, AtlasFrameDrawsItsRectangle)
     EXPECT_EQ(s->getContentSize(), Size(20, 20));
     s->setPosition(100, 100);
     s->setScale(4);   // 80x80: every sample well inside the frame
-    newScene()->addChild(s);
+    show(s);
     draw();
     for (auto [x, y] : {std::pair{62.f, 62.f}, {100.f, 100.f}, {138.f, 138.f}})
         EXPECT_TRUE(near(at(x, y), kGreen)) << x << "," << y;
@@ -109,7 +109,7 @@ TEST_F(PictureTest, NineSliceKeepsBorderSizeAndStretchesTheCentre)
     EXPECT_EQ(n->getContentSize(), Size(30, 30));
     n->setContentSize({300, 100});
     n->setPosition(360, 640);   // x 210..510, y 590..690
-    newScene()->addChild(n);
+    show(n);
     draw();
     const struct { float x, y; Px want; } probes[] = {
         {212, 640, kRed},   {218, 640, kRed},   {222, 640, kGreen}, {360, 640, kGreen},
@@ -128,7 +128,7 @@ TEST_F(PictureTest, NineSliceShrinksBordersBelowTheirSize)
     n->setContentSize({10, 200});
     n->setScale(8, 1);   // x 320..400 on screen, so each border is 40 points wide
     n->setPosition(360, 640);
-    newScene()->addChild(n);
+    show(n);
     draw();
     for (float x : {322.f, 338.f, 342.f, 358.f, 362.f, 378.f, 382.f, 398.f})
         EXPECT_TRUE(near(at(x, 700), kRed, 8)) << x;
@@ -144,7 +144,7 @@ TEST_F(PictureTest, NineSliceFullWidthStripStretchesOnlyVertically)
     auto* n = NineSlice::create("strip.png", Rect(0, 10, 40, 2));
     n->setContentSize({40, 220});
     n->setPosition(100, 300);   // y 190..410: red 190..200, green 200..400, red 400..410
-    newScene()->addChild(n);
+    show(n);
     draw();
     EXPECT_TRUE(near(at(100, 195), kRed, 8));
     EXPECT_TRUE(near(at(100, 205), kGreen, 8));
