@@ -223,9 +223,10 @@ protected:
     void TearDown() override
     {
         eng::Director::get()->reset();
+        scene.reset();
         Bridge::TearDown();
     }
-    eng::Scene* scene = nullptr;
+    eng::RefPtr<eng::Scene> scene;   // kept alive past its replacement
 };
 
 TEST_F(MatchStart, SessionChangesAtOnceAndTheSceneAtTheNextFrame)
@@ -242,6 +243,12 @@ TEST_F(MatchStart, SessionChangesAtOnceAndTheSceneAtTheNextFrame)
     // Deferred: still the same scene inside the call, with a one-shot waiting on it.
     EXPECT_EQ(eng::Director::get()->getRunningScene(), scene);
     EXPECT_TRUE(scene->isScheduled(Adapter::START_KEY));
+
+    // The one-shot fires at the next frame's timers; the replacement lands at the one after.
+    eng::Director::get()->stepFrame(1.0f / 60);
+    eng::Director::get()->stepFrame(1.0f / 60);
+    EXPECT_NE(eng::Director::get()->getRunningScene(), scene);
+    EXPECT_FALSE(scene->isScheduled(Adapter::START_KEY));
 }
 
 TEST_F(MatchStart, OpponentCountryComesFromTheSecondBlock)
