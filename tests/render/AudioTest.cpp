@@ -53,7 +53,8 @@ TEST(AudioTest, NullDeviceRecordsEveryRequestInOrder)
 
 TEST(AudioTest, DummyDeviceSurvivesUndecodableSounds)
 {
-    // Tests run with SDL's dummy audio driver: a real mixer, no sound card.
+    // SDL's dummy audio driver: a real mixer, no sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto dir = std::filesystem::temp_directory_path() / ("tess-audio2-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "bad.ogg") << "not a sound";
