@@ -69,11 +69,13 @@ void BM_HeadlessFrame(benchmark::State& state)
 {
     Director* d = Director::get();
     d->reset();
+    AutoreleasePool::drain();
     d->runWithScene(busyScene());
     d->stepFrame(STEP);
     for (auto _ : state) d->stepFrame(STEP);
     state.counters["actions"] = double(NODES);
     d->reset();
+    AutoreleasePool::drain();
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 
@@ -81,12 +83,14 @@ void BM_DrawingWalk(benchmark::State& state)
 {
     Director* d = Director::get();
     d->reset();
+    AutoreleasePool::drain();
     d->runWithScene(busyScene());
     d->stepFrame(STEP);
     CountingContext ctx;
     for (auto _ : state) d->drawScene(ctx);
     state.counters["quads/frame"] = double(ctx.quads) / double(state.iterations());
     d->reset();
+    AutoreleasePool::drain();
 }
 BENCHMARK(BM_DrawingWalk)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +99,7 @@ void BM_TouchOverBusyScene(benchmark::State& state)
 {
     Director* d = Director::get();
     d->reset();
+    AutoreleasePool::drain();
     Scene* scene = busyScene();
     d->runWithScene(scene);
     EventDispatcher* ev = d->getEventDispatcher();
@@ -111,6 +116,7 @@ void BM_TouchOverBusyScene(benchmark::State& state)
         ev->touchEnded({100, 100});
     }
     d->reset();
+    AutoreleasePool::drain();
 }
 BENCHMARK(BM_TouchOverBusyScene)->Unit(benchmark::kMicrosecond);
 

@@ -171,7 +171,8 @@ void Director::reset()
     service<Scheduler>()->clear();
     service<ActionManager>()->clear();
     service<EventDispatcher>()->clear();
-    AutoreleasePool::drain();
+    // No drain here: objects the caller created and has not attached yet stay valid;
+    // the ended scenes go at the next drain.
     frames_ = 0;
     dt_ = 0;
     tElapsed_ = tDuration_ = 0;

@@ -69,6 +69,7 @@ public:
     void drawScene(class RenderContext& ctx);
 
     // Ends the running scene and clears timers, actions and listeners (tests, exit).
+    // The ended scenes are freed at the next pool drain.
     void reset();
 
 private:

@@ -18,8 +18,8 @@ using Journal = std::vector<std::string>;
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::Director::get()->reset(); }
-    void TearDown() override { eng::Director::get()->reset(); }
+    void SetUp() override { eng::Director::get()->reset(); eng::AutoreleasePool::drain(); }
+    void TearDown() override { eng::Director::get()->reset(); eng::AutoreleasePool::drain(); }
     Journal j;   // outlives the last drain of the test
     static void step(int frames = 1, float dt = 1.0f / 60)
     {

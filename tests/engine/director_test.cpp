@@ -62,6 +62,7 @@ TEST_F(DirectorTest, TransitionsCallTheHandlersAtItsStartAndEnd)
     for (Transition t : {Transition::Fade, Transition::SlideInLeft, Transition::SlideInRight}) {
         SCOPED_TRACE(int(t));
         d->reset();
+        AutoreleasePool::drain();
         d->runWithScene(scene("a"));
         d->replaceScene(scene("b"), t, 0.4f);
         j.clear();
@@ -113,6 +114,7 @@ TEST_F(DirectorTest, DrawingDuringATransitionShowsBothScenes)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.t));
         d->reset();
+        AutoreleasePool::drain();
         ProbeScene* a = scene("a");
         ProbeScene* b = scene("b");
         d->runWithScene(a);
@@ -141,6 +143,8 @@ TEST_F(DirectorTest, ResetEndsEverythingAndFreesTheScenes)
     d->replaceScene(scene("c"));
     d->reset();
     EXPECT_EQ(d->getRunningScene(), nullptr);
+    EXPECT_TRUE(only(j, "destroyed").empty());   // not under the caller's feet
+    AutoreleasePool::drain();
     Journal destroyed = only(j, "destroyed");
     std::sort(destroyed.begin(), destroyed.end());
     EXPECT_EQ(destroyed, (Journal{"a", "a.child", "b", "b.child", "c", "c.child"}));
