@@ -225,12 +225,15 @@ TEST_F(Desktop, ToastsShowForTwoSecondsAndPagesAreLogged)
     auto toasts = [&] {
         int n = 0;
         for (eng::Node* child : scene->getChildren())
-            if (child->getName() == "toast") {
+            if (child->getName() == DesktopHost::TOAST_NAME) {
                 ++n;
                 EXPECT_EQ(child->getLocalZOrder(), DesktopHost::TOAST_Z);
             }
         return n;
     };
+    EXPECT_EQ(toasts(), 1);
+    Adapter::send(MSG_TOAST, "The newest replaces the one still showing.");
+    frame();
     EXPECT_EQ(toasts(), 1);
     frame(110);
     EXPECT_EQ(toasts(), 1);

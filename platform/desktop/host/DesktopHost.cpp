@@ -387,17 +387,28 @@ void DesktopHost::showToast(const std::string& text)
     eng::log("toast: %s", text.c_str());
     eng::Scene* scene = eng::Director::get()->getRunningScene();
     if (!scene) return;
-    eng::Label* label = eng::Label::create(text, 28, {600, 0});
+    // Like a phone's toasts, the newest replaces one still showing.
+    std::vector<eng::Node*> old;
+    for (eng::Node* child : scene->getChildren())
+        if (child->getName() == TOAST_NAME) old.push_back(child);
+    for (eng::Node* child : old) child->removeFromParent();
+
+    eng::Label* label = eng::Label::create(text, 28);
     if (!label) return;
     label->setTextColor({255, 255, 255, 255});
     label->layout();
+    if (label->getContentSize().width > TOAST_TEXT_WIDTH) {
+        label->setBox({TOAST_TEXT_WIDTH, 0});   // long texts wrap
+        label->layout();
+    }
     const eng::Size size = label->getContentSize();
-    eng::ColorRect* toast = eng::ColorRect::create({30, 30, 30, 220}, size.width + 40, size.height + 24);
+    const float w = size.width + 40, h = size.height + 24;
+    eng::ColorRect* toast = eng::ColorRect::create({30, 30, 30, 220}, w, h);
     if (!toast) return;
     toast->setPosition(360, 180);
-    label->setPosition((size.width + 40) / 2, (size.height + 24) / 2);
+    label->setPosition(w / 2, h / 2);
     toast->addChild(label);
-    toast->setName("toast");
+    toast->setName(TOAST_NAME);
     scene->addChild(toast, TOAST_Z);
     toast->runAction(eng::act::sequence({eng::act::delay(TOAST_SECONDS), eng::act::removeSelf()}));
 }

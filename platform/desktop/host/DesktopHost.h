@@ -55,6 +55,8 @@ public:
     static constexpr const char* GAME_SERVICE_FILE = "game_service.json";
     static constexpr float TOAST_SECONDS = 2.0f;
     static constexpr int TOAST_Z = 10000;
+    static constexpr const char* TOAST_NAME = "toast";
+    static constexpr float TOAST_TEXT_WIDTH = 600;
 
     size_t pendingAnswers() const { return answers_.size(); }
 
