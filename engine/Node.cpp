@@ -83,11 +83,13 @@ void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? c
 
 void Node::addChild(Node* child, int zOrder, int tag)
 {
-    if (!child || child == this) return;
+    if (!child) return;
     if (child->parent_) {
         log("addChild: node already has a parent");
         return;
     }
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child) { log("addChild: a node cannot be its own descendant"); return; }
     child->retain();
     child->parent_ = this;
     child->z_ = zOrder;

@@ -99,7 +99,7 @@ TEST_F(NodeTest, EqualDrawingOrdersKeepInsertionOrder)
     EXPECT_EQ(n[1]->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused)
+TEST_F(NodeTest, AddingANodeThatHasAParentOrWouldMakeACycleIsRefused)
 {
     Node* a = Node::create();
     Node* b = Node::create();
@@ -107,6 +107,11 @@ TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused)
     a->addChild(c);
     b->addChild(c);
     EXPECT_EQ(c->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    c->addChild(b);
+    b->addChild(a);   // a is b's ancestor now
+    b->addChild(b);
+    EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(b->getChildrenCount(), 0u);
 }
 
