@@ -134,7 +134,8 @@ class Blink : public Interval {
 public:
     Blink(float d, int times) : Interval(d), times_(times) {}
     Action* clone() const override { return adopt(new Blink(d_, times_)); }
-    void begin() override { wasVisible_ = target_->isVisible(); }
+    // The node's own flag: a subclass may fold its ancestors into isVisible().
+    void begin() override { wasVisible_ = target_->Node::isVisible(); }
     void tween(float t) override
     {
         if (!target_) return;

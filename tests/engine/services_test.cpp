@@ -92,6 +92,9 @@ TEST_F(FilesTest, AtomicWritesReplaceInFullOrNotAtAll)
 
     EXPECT_FALSE(Files::writeAtomic(dir + "missing/dir/x", "data"));
     EXPECT_FALSE(Files::writeAtomic("", "data"));
+    fs::create_directories(dir + "in-the-way");
+    EXPECT_FALSE(Files::writeAtomic(dir + "in-the-way", "data"));
+    fs::remove(dir + "in-the-way");
     if (::geteuid() != 0) {   // root writes anywhere
         ::chmod(dir.c_str(), 0500);
         EXPECT_FALSE(Files::writeAtomic(target, "third"));
@@ -174,6 +177,17 @@ TEST_F(SettingsTest, ABrokenFileIsSetAsideAndTheStoreStartsEmpty)
         s->reload();
         EXPECT_EQ(s->getString("a"), "1");
     }
+}
+
+TEST_F(SettingsTest, AFailedFlushKeepsTheValuesInMemory)
+{
+    Settings* s = Settings::get();
+    fs::create_directories(dir + "settings.json");   // something in the way of the file
+    s->setString("k", "new");
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(s->getString("k"), "new");
+    fs::remove(dir + "settings.json");
+    EXPECT_TRUE(s->flush());
 }
 
 TEST(ClockTest, AFixedClockMovesOnlyWhenAdvanced)
