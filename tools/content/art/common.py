@@ -272,8 +272,21 @@ def flat_body(ctx, path_fn, w, h, colour, dark=None, shadow=True, rim=True, glos
 
 # --- text ----------------------------------------------------------------
 
+def _korean_words(text):
+    """Korean breaks lines at spaces, not between syllables: join the
+    syllables of each word with WORD JOINER so Pango keeps words whole."""
+    out = []
+    for i, ch in enumerate(text):
+        if out and "\uac00" <= ch <= "\ud7a3" and "\uac00" <= text[i - 1] <= "\ud7a3":
+            out.append("\u2060")
+        out.append(ch)
+    return "".join(out)
+
+
 def _layout(ctx, text, size, weight="Bold", family=FONT, lang=None, width=None,
             align="center", spacing=None, markup=False, wrap=True):
+    if lang and lang.startswith("ko") and not markup:
+        text = _korean_words(text)
     layout = PangoCairo.create_layout(ctx)
     fo = cairo.FontOptions()
     fo.set_antialias(cairo.ANTIALIAS_GRAY)
@@ -309,7 +322,7 @@ def text_extent(ctx, text, size, **kw):
 def draw_text(ctx, text, x, y, size, colour=WHITE, weight="Bold", anchor="center",
               outline=None, outline_width=0.0, shadow=None, lang=None, width=None,
               align="center", max_width=None, spacing=None, family=FONT, alpha=1.0,
-              markup=False, fit_height=None):
+              markup=False, fit_height=None, balance=False):
     """Draw text with its block centred (anchor center), or its left/right edge
     at x (anchor left/right), vertically centred on y. The size shrinks until
     the text fits max_width (and fit_height for wrapped text)."""
@@ -323,6 +336,26 @@ def draw_text(ctx, text, x, y, size, colour=WHITE, weight="Bold", anchor="center
             size *= 0.95
             continue
         break
+    if width is not None and balance and lay.get_line_count() > 1:
+        # narrowest wrap width that keeps the same number of lines, so the
+        # last line is not a lonely word
+        lines = lay.get_line_count()
+        lo, hi = width * 0.5, float(width)
+        for _ in range(12):
+            mid = (lo + hi) / 2
+            trial = _layout(ctx, text, size, weight=weight, family=family, lang=lang, width=mid,
+                            align=align, spacing=spacing, markup=markup)
+            if trial.get_line_count() > lines:
+                lo = mid
+            else:
+                hi = mid
+        lay = _layout(ctx, text, size, weight=weight, family=family, lang=lang, width=hi,
+                      align=align, spacing=spacing, markup=markup)
+        ink, log = lay.get_pixel_extents()
+        if align == "center":
+            # centre the narrower block where the full-width block would be
+            x += 0 if anchor == "center" else (width - hi) / 2 * (1 if anchor == "left" else -1)
+            width = hi
     bw = log.width if width is None else width
     if anchor == "center":
         ox = x - bw / 2

@@ -31,7 +31,7 @@ def content(text):
     w, h = 600, 250
     s, ctx = surface(w, h)
     draw_text(ctx, text, w / 2, h / 2, 25, INK_SOFT, weight="Regular", width=w - 20, spacing=5,
-              fit_height=h - 10)
+              fit_height=h - 10, balance=True)
     return s
 
 

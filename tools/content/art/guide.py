@@ -47,7 +47,7 @@ def _cells(i):
 def art(ctx, tip):
     cx, cy = ART_W / 2, H / 2
     s = 0.56
-    px, py = 69 * s, 79.67 * s
+    px, py = 69 * s * 1.1, 79.67 * s * 1.1
     if tip == "line":
         # a falling slanted row of five
         pts = []
@@ -115,7 +115,7 @@ def tip_picture(lang, tip):
     draw_text(ctx, title, tx, 64, 40, GOLD, anchor="left", lang=pl, max_width=tw,
               shadow=(0, 2, "#000000", 0.4))
     draw_text(ctx, text, tx + tw / 2, 172, 29, WHITE, weight="Regular", lang=pl, width=tw,
-              align="left", fit_height=150, spacing=2)
+              align="left", fit_height=150, spacing=2, balance=True)
     return s
 
 

@@ -151,9 +151,9 @@ def item_text(lang, which):
     name, desc = i18n.SHOP[which][lang]
     pl = i18n.PANGO_LANG[lang]
     colour = GREEN if which == "item1" else RED
-    draw_text(ctx, name, w / 2, 28, 30, darken(colour, 0.15), lang=pl, max_width=w - 20)
-    draw_text(ctx, desc, w / 2, 74, 23, INK, weight="Regular", lang=pl, width=w - 20,
-              fit_height=58, max_width=w - 20)
+    draw_text(ctx, name, w / 2, 22, 27, darken(colour, 0.15), lang=pl, max_width=w - 20)
+    draw_text(ctx, desc, w / 2, 70, 23, INK, weight="Regular", lang=pl, width=w - 20,
+              fit_height=74, max_width=w - 20, balance=True)
     return s
 
 
