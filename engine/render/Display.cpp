@@ -9,8 +9,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace eng {
 
@@ -27,6 +31,21 @@ struct DisplayState {
 };
 
 Size storedSize{450, 800};   // the frame size while no display is open
+
+// Keeps every library loaded so far (the GL driver among them) for the whole
+// process: closing a display would otherwise unload the driver, a reopened
+// display would load it again, and the leak checker could no longer name the
+// driver's own lifetime allocations.
+void pinLoadedLibraries() {
+    static std::set<std::string> pinned;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name && pinned.insert(info->dlpi_name).second)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+}
 
 Size designSize() {
     Size d = Director::get()->getDesignSize();
@@ -86,6 +105,7 @@ bool Display::open(const DisplayOptions& opts) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    pinLoadedLibraries();
     SDL_RendererInfo info;
     SDL_GetRendererInfo(ren, &info);
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
