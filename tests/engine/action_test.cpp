@@ -91,6 +91,17 @@ TEST_F(ActionTest, EveryTweenLandsExactlyOnItsEndValueOnItsLastFrame)
     }
 }
 
+TEST_F(ActionTest, ADurationReachedWithinFloatDustEndsOnThatFrame)
+{
+    // Five steps of 0.02f (a little under 1/50 s) fall just short of 0.1 s.
+    node->runAction(act::sequence({act::moveTo(0.1f, {10, 0}), act::moveTo(0.1f, {10, 10})}));
+    step(5, 0.02f);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    step(5, 0.02f);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, TweensProgressLinearlyAndEasingsShapeTheProgress)
 {
     struct Case { const char* what; std::function<Action*(Action*)> wrap; float atHalf; };

@@ -19,12 +19,12 @@ protected:
         scene->addChild(node);
     }
     // Frame numbers (1-based) on which `fired` grew, over `frames` frames.
-    std::vector<int> framesFired(const int& fired, int frames)
+    std::vector<int> framesFired(const int& fired, int frames, float dt = 1.0f / 60)
     {
         std::vector<int> out;
         for (int f = 1; f <= frames; ++f) {
             const int before = fired;
-            step();
+            step(1, dt);
             if (fired != before) out.push_back(f);
         }
         return out;
@@ -33,7 +33,7 @@ protected:
     Node* node = nullptr;
 };
 
-TEST_F(SchedulerTest, IntervalsAtSixtyFramesASecondFireOnTheExactFrame)
+TEST_F(SchedulerTest, IntervalsFireOnTheFrameTheyAreDue)
 {
     struct Case { float interval; std::vector<int> frames; };
     const Case cases[] = {
@@ -49,6 +49,10 @@ TEST_F(SchedulerTest, IntervalsAtSixtyFramesASecondFireOnTheExactFrame)
         EXPECT_EQ(framesFired(fired, 36), c.frames);
         node->unschedule("t");
     }
+    // 0.02f is a little under 1/50 s: five steps fall short of 0.1 s by float dust.
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, 0.1f, "t");
+    EXPECT_EQ(framesFired(fired, 15, 0.02f), (std::vector<int>{5, 10, 15}));
 }
 
 TEST_F(SchedulerTest, TheTenthTickOfATenthSecondTimerIsOnFrameSixty)
