@@ -13,9 +13,9 @@ def main():
     cols = [c[1] for c in CELLS]
     ok = True
     print("Simulated colours (Machado 2009, full severity):")
-    print("%-10s %-8s" % ("cell", "glyph") + "".join("%-14s" % k for k in KINDS))
+    print("%-10s %-10s" % ("cell", "glyph") + "".join("%-14s" % k for k in KINDS))
     for name, hx, glyph in CELLS:
-        row = "%-10s %-8s" % (name, glyph)
+        row = "%-10s %-10s" % (name, glyph)
         for k in KINDS:
             row += "%-14s" % rgb2hex(simulate(hex2rgb(hx), k))
         print(row)

@@ -13,7 +13,6 @@ gi.require_version("Pango", "1.0")
 gi.require_version("PangoCairo", "1.0")
 from gi.repository import Pango, PangoCairo  # noqa: E402
 
-from palette import CELL_COLOURS  # noqa: E402,F401
 
 # --- house colours -------------------------------------------------------
 INK = "#2C313C"          # text and outlines; also the night background
@@ -36,7 +35,7 @@ GOLD = "#F5C242"
 GOLD_DARK = "#D39A1C"
 WHITE = "#FFFFFF"
 BOARD_PLATE = "#454D5E"
-BOARD_SLOT = "#363C4A"
+from palette import BOARD_SLOT  # noqa: E402  (the board plate and the cell check share it)
 BOARD_RIM = "#5A6377"
 
 FONT = "Noto Sans"

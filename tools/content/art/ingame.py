@@ -445,13 +445,15 @@ def item_cancel():
 
 
 def multi_flag_bg():
-    w, h = 104, 76
+    """Frame behind an 80x52 flag; kept narrow so the turn marker beside it
+    (70 points from its centre) does not overlap it."""
+    w, h = 96, 74
     s, ctx = surface(w, h)
 
     def body(c):
-        rounded_rect(c, 6, 5, w - 12, h - 13, 10)
-    flat_body(ctx, body, w, h, "#FFFFFF", dark="#C9CFDA", blur=6, dy=3)
-    rounded_rect(ctx, 12, 11, w - 24, h - 25, 5)
+        rounded_rect(c, 3, 3, w - 6, h - 10, 9)
+    flat_body(ctx, body, w, h, "#FFFFFF", dark="#C9CFDA", blur=5, dy=2)
+    rounded_rect(ctx, 7, 7, w - 14, h - 18, 5)
     set_colour(ctx, "#DDE2EA")
     ctx.fill()
     return s

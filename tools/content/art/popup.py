@@ -77,28 +77,28 @@ def continue_offer():
 
 def attack(active):
     """Turn marker: an arrow pointing at the other player; lit while active."""
-    w = h = 72
+    w = h = 56
     s, ctx = surface(w, h)
-    cx, cy = w / 2, h / 2
+    cx, cy = w / 2, h / 2 - 1
     colour = ORANGE if active else "#8C93A1"
     if active:
-        g = cairo.RadialGradient(cx, cy, 4, cx, cy, 36)
+        g = cairo.RadialGradient(cx, cy, 4, cx, cy, 28)
         g.add_color_stop_rgba(0, 1.0, 0.85, 0.4, 0.7)
         g.add_color_stop_rgba(1, 1.0, 0.75, 0.3, 0.0)
         ctx.set_source(g)
         ctx.paint()
 
     def body(c):
-        circle(c, cx, cy, 24)
-    flat_body(ctx, body, w, h, colour, blur=5, dy=2)
-    ctx.move_to(cx - 9, cy - 12)
-    ctx.line_to(cx + 5, cy)
-    ctx.line_to(cx - 9, cy + 12)
-    ctx.move_to(cx + 1, cy - 12)
-    ctx.line_to(cx + 15, cy)
-    ctx.line_to(cx + 1, cy + 12)
+        circle(c, cx, cy, 19)
+    flat_body(ctx, body, w, h, colour, blur=4, dy=2)
+    ctx.move_to(cx - 7, cy - 9)
+    ctx.line_to(cx + 4, cy)
+    ctx.line_to(cx - 7, cy + 9)
+    ctx.move_to(cx + 1, cy - 9)
+    ctx.line_to(cx + 12, cy)
+    ctx.line_to(cx + 1, cy + 9)
     set_colour(ctx, WHITE)
-    ctx.set_line_width(5)
+    ctx.set_line_width(4)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.stroke()
