@@ -66,6 +66,8 @@ public:
     // pixel), so a benchmark times the drawing and not only its submission.
     bool finish();
     // The SDL renderer (for texture uploads); null when no display is open.
+    // Headless, the renderer is made on first use (a draw, a screenshot, or
+    // this call), so runs that never draw never load the GL driver.
     void* sdlRenderer() const;
     // Renderer name (e.g. "opengl"), for the performance notes.
     std::string rendererName() const;

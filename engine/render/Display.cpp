@@ -26,6 +26,8 @@ struct DisplayState {
     int canvasW = 0, canvasH = 0;
     bool headless = false;
     bool canvasHoldsFrame = false;   // the last frame went into the canvas
+    bool rendererFailed = false;     // tried every driver once; none works
+    std::string preferred;           // driver to try first
     std::string name;
     SdlRenderContext ctx;
 };
@@ -61,10 +63,43 @@ Display* Display::get() {
     return &d;
 }
 
+namespace {
+// The renderer is made on first need: a headless run that never draws does not
+// load the GL driver at all (about 50 ms and 75 MB of the start-up).
+bool ensureRenderer(DisplayState& d) {
+    if (d.renderer) return true;
+    if (d.rendererFailed || !d.window) return false;
+    std::vector<std::string> order;
+    if (!d.preferred.empty()) order.push_back(d.preferred);
+    for (const char* n : {"opengl", "opengles2", "software"})
+        if (d.preferred != n) order.emplace_back(n);
+    for (const std::string& n : order) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, n.c_str());
+        const Uint32 flags = (n == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                             SDL_RENDERER_TARGETTEXTURE;
+        d.renderer = SDL_CreateRenderer(d.window, -1, flags);
+        if (d.renderer) break;
+        log("display: renderer %s unavailable: %s", n.c_str(), SDL_GetError());
+    }
+    if (!d.renderer) {
+        d.rendererFailed = true;
+        return false;
+    }
+    pinLoadedLibraries();
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(d.renderer, &info);
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+    d.name = info.name ? info.name : "";
+    return true;
+}
+} // namespace
+
 bool Display::isOpen() const { return impl_ != nullptr; }
 bool Display::isHeadless() const { return impl_ && impl_->headless; }
-void* Display::sdlRenderer() const { return impl_ ? impl_->renderer : nullptr; }
-std::string Display::rendererName() const { return impl_ ? impl_->name : std::string(); }
+void* Display::sdlRenderer() const { return impl_ && ensureRenderer(*impl_) ? impl_->renderer : nullptr; }
+std::string Display::rendererName() const {
+    return impl_ && ensureRenderer(*impl_) ? impl_->name : std::string();
+}
 
 bool Display::open(const DisplayOptions& opts) {
     if (impl_) close();
@@ -76,7 +111,9 @@ bool Display::open(const DisplayOptions& opts) {
         log("display: video start failed: %s", SDL_GetError());
         return false;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | (opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Headless windows get GL only when a frame is first drawn (the renderer
+    // adds it then); a real window has it from the start, so it never flickers.
+    Uint32 flags = opts.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (opts.resizable && !opts.headless) flags |= SDL_WINDOW_RESIZABLE;
     const int w = opts.width > 0 ? opts.width : 450, h = opts.height > 0 ? opts.height : 800;
     SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -85,44 +122,24 @@ bool Display::open(const DisplayOptions& opts) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-
-    std::vector<std::string> order;
-    if (!opts.renderer.empty()) order.push_back(opts.renderer);
-    for (const char* n : {"opengl", "opengles2", "software"})
-        if (opts.renderer != n) order.emplace_back(n);
-
-    SDL_Renderer* ren = nullptr;
-    for (const std::string& n : order) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, n.c_str());
-        const Uint32 rflags = (n == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
-                              SDL_RENDERER_TARGETTEXTURE;
-        ren = SDL_CreateRenderer(win, -1, rflags);
-        if (ren) break;
-        log("display: renderer %s unavailable: %s", n.c_str(), SDL_GetError());
-    }
-    if (!ren) {
-        SDL_DestroyWindow(win);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    pinLoadedLibraries();
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(ren, &info);
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-
     impl_ = new Impl();
     impl_->window = win;
-    impl_->renderer = ren;
     impl_->headless = opts.headless;
-    impl_->name = info.name ? info.name : "";
+    impl_->preferred = opts.renderer;
+    if (!opts.headless && !ensureRenderer(*impl_)) {
+        close();
+        return false;
+    }
     return true;
 }
 
 void Display::close() {
     if (!impl_) return;
-    Texture::dropRendererCopies(impl_->renderer);
-    if (impl_->canvas) SDL_DestroyTexture(impl_->canvas);
-    SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->renderer) {
+        Texture::dropRendererCopies(impl_->renderer);
+        if (impl_->canvas) SDL_DestroyTexture(impl_->canvas);
+        SDL_DestroyRenderer(impl_->renderer);
+    }
     SDL_DestroyWindow(impl_->window);
     delete impl_;
     impl_ = nullptr;
@@ -177,7 +194,7 @@ bool drawCanvas(DisplayState& d) {
 } // namespace
 
 void Display::renderFrame() {
-    if (!impl_) return;
+    if (!impl_ || !ensureRenderer(*impl_)) return;
     Impl& d = *impl_;
     if (d.headless) {
         drawCanvas(d);
@@ -193,7 +210,7 @@ void Display::renderFrame() {
 }
 
 bool Display::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (!impl_) return false;
+    if (!impl_ || !ensureRenderer(*impl_)) return false;
     Impl& d = *impl_;
     if (!d.canvasHoldsFrame || !d.canvas) {
         if (!drawCanvas(d)) return false;
@@ -210,14 +227,14 @@ bool Display::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
 }
 
 bool Display::finish() {
-    if (!impl_) return false;
+    if (!impl_ || !ensureRenderer(*impl_)) return false;
     SDL_Rect one{0, 0, 1, 1};
     uint8_t px[4];
     return SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, px, 4) == 0;
 }
 
 bool Display::screenshot(const std::string& pngPath) {
-    if (!impl_) return false;
+    if (!impl_ || !ensureRenderer(*impl_)) return false;
     Impl& d = *impl_;
     if (!drawCanvas(d)) return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.canvasW, d.canvasH, 32, SDL_PIXELFORMAT_RGBA32);
