@@ -13,8 +13,7 @@ from art.i18n import GUIDE_LANGS
 TILE = 132
 LABEL = 22
 COLS = 16
-SMALL_TILE = 66          # flags and per-language pictures get half-size tiles
-SMALL_GROUPS = ("res/flag/", "res/guide/", "res/shop/__lang")
+SMALL_TILE = 88          # flags
 
 
 def _group(name):
@@ -56,29 +55,33 @@ def make_sheet(done, out_path, cols=COLS):
     y = 10
     layout = []
     for g in order:
-        small = g.startswith("res/flag") or g.startswith("res/guide") or "per language" in g
-        tile = SMALL_TILE * 2 if g.startswith("res/guide") or "per language" in g else (
-            SMALL_TILE if small else TILE)
-        label = 0 if small else LABEL
-        per_row = max(1, (width - 20) // tile)
+        if g.startswith("res/guide") or "per language" in g:
+            tw, th, label = 2 * TILE, 2 * TILE * 280 // 700 + 8, 0     # wide text pictures
+        elif g.startswith("res/flag"):
+            tw, th, label = SMALL_TILE, SMALL_TILE * 2 // 3 + 8, 0
+        else:
+            tw, th, label = TILE, TILE, LABEL
+        per_row = max(1, (width - 20) // tw)
         rows = int(math.ceil(len(groups[g]) / per_row))
-        layout.append((g, y, tile, label, per_row))
-        y += 30 + rows * (tile + label)
+        layout.append((g, y, tw, th, label, per_row))
+        y += 30 + rows * (th + label)
     height = y + 10
     s, ctx = surface(width, height)
     set_colour(ctx, "#F3F5F8")
     ctx.paint()
-    for g, gy, tile, label, per_row in layout:
+    for g, gy, tw, th, label, per_row in layout:
         draw_text(ctx, "%s  (%d)" % (g, len(groups[g])), 12, gy + 14, 17, "#2C313C", anchor="left")
         for k, (name, png, w, h) in enumerate(groups[g]):
-            cx = 10 + (k % per_row) * tile
-            cy = gy + 30 + (k // per_row) * (tile + label)
-            night = "_w." in name or name.endswith("line_w.webp")
-            _checker(ctx, cx + 2, cy + 2, tile - 4, tile - 4, night)
+            cx = 10 + (k % per_row) * tw
+            cy = gy + 30 + (k // per_row) * (th + label)
+            # light-on-dark pictures are shown on the night background
+            night = ("_w." in name or name.startswith("res/guide/") or name.endswith("loading.webp")
+                     or name.startswith("res/spine/"))
+            _checker(ctx, cx + 2, cy + 2, tw - 4, th - 4, night)
             img = cairo.ImageSurface.create_from_png(png)
-            sc = min((tile - 8) / w, (tile - 8) / h, 1.0)
+            sc = min((tw - 8) / w, (th - 8) / h, 1.0)
             ctx.save()
-            ctx.translate(cx + tile / 2 - w * sc / 2, cy + tile / 2 - h * sc / 2)
+            ctx.translate(cx + tw / 2 - w * sc / 2, cy + th / 2 - h * sc / 2)
             ctx.scale(sc, sc)
             ctx.set_source_surface(img, 0, 0)
             ctx.get_source().set_filter(cairo.FILTER_GOOD)
@@ -86,9 +89,9 @@ def make_sheet(done, out_path, cols=COLS):
             ctx.restore()
             if label:
                 base = os.path.basename(name)
-                draw_text(ctx, base, cx + tile / 2, cy + tile + 5, 10, "#2C313C", weight="Regular",
-                          max_width=tile - 4)
-                draw_text(ctx, "%dx%d" % (w, h), cx + tile / 2, cy + tile + 16, 9, "#737B8A",
+                draw_text(ctx, base, cx + tw / 2, cy + th + 5, 10, "#2C313C", weight="Regular",
+                          max_width=tw - 4)
+                draw_text(ctx, "%dx%d" % (w, h), cx + tw / 2, cy + th + 16, 9, "#737B8A",
                           weight="Regular")
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
     s.write_to_png(out_path)
