@@ -72,9 +72,10 @@ struct Frame {
     RefPtr<Texture> tex;
     Rect rect;
 };
+// Never destroyed, like the texture cache: no texture is released after SDL shut down.
 std::unordered_map<std::string, Frame>& frames() {
-    static std::unordered_map<std::string, Frame> f;
-    return f;
+    static auto* f = new std::unordered_map<std::string, Frame>();
+    return *f;
 }
 } // namespace
 

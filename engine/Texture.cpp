@@ -16,16 +16,18 @@ namespace eng {
 
 namespace {
 
-// The cache holds one reference per entry; purgeUnused drops entries nobody else holds.
+// The cache holds one reference per entry; purgeUnused drops entries nobody
+// else holds. Never destroyed: textures cached at exit stay reachable, and no
+// texture is freed after SDL has shut down.
 std::unordered_map<std::string, Texture*>& cache() {
-    static std::unordered_map<std::string, Texture*> c;
-    return c;
+    static auto* c = new std::unordered_map<std::string, Texture*>();
+    return *c;
 }
 
 // Every live texture, so a closing display can drop the renderer copies it owns.
 std::unordered_set<Texture*>& live() {
-    static std::unordered_set<Texture*> s;
-    return s;
+    static auto* s = new std::unordered_set<Texture*>();
+    return *s;
 }
 
 bool imageInit() {

@@ -52,8 +52,8 @@ void MediaTest::SetUp() {
 void MediaTest::TearDown() {
     eng::Director::get()->reset();
     eng::AutoreleasePool::drain();
-    eng::Texture::purgeUnused();
     eng::SpriteFrames::clear();
+    eng::Texture::purgeUnused();
     scene_ = nullptr;
 }
 
