@@ -92,6 +92,7 @@ void Label::setFontFamily(const std::string& families) {
 }
 
 void Label::shape() {
+    const std::string families = resolveFamilies(family_, defaultFontFamilies());
     PangoContext* ctx = fontContext();
     if (!shaped_) shaped_ = new Shaped();
     Shaped& s = *shaped_;
@@ -102,7 +103,7 @@ void Label::shape() {
     if (!s.layout) s.layout = pango_layout_new(ctx);
 
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, family_.empty() ? defaultFontFamilies() : family_.c_str());
+    pango_font_description_set_family(desc, families.c_str());
     const float size = std::isfinite(fontSize_) ? std::clamp(fontSize_, 1.0f, 1000.0f) : 24.0f;
     pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
     pango_font_description_set_weight(desc, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);

@@ -26,6 +26,8 @@ public:
     void setTextColor(Color4B c);
     void setBold(bool b);
     // Font family list, e.g. "Noto Sans, DejaVu Sans"; empty = the system font.
+    // A font file name ("fonts/arial.ttf") means that file's face, with the
+    // system font behind it for characters the face lacks.
     void setFontFamily(const std::string& families);
 
     void draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) override;

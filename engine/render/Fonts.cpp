@@ -5,7 +5,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <cctype>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct FontState {
     PangoContext* ctx = nullptr;
     std::vector<std::string> roots;        // the Files roots last looked at
     std::unordered_set<std::string> dirs;  // fonts/ folders already registered
+    std::unordered_map<std::string, std::string> files;   // font file name -> its family ("" = unusable)
+    bool stale = false;                    // a font was added since the map was made
 };
 
 FontState& state() {
@@ -46,7 +50,8 @@ bool registerFontDirs(FontState& s) {
 
 PangoContext* fontContext() {
     FontState& s = state();
-    const bool added = registerFontDirs(s);
+    const bool added = registerFontDirs(s) || s.stale;
+    s.stale = false;
     if (s.ctx && !added) return s.ctx;
     // A new font map sees the fonts registered since the old one was made.
     if (s.ctx) g_object_unref(s.ctx);
@@ -64,6 +69,48 @@ PangoContext* fontContext() {
     cairo_font_options_destroy(o);
     pango_cairo_context_set_resolution(s.ctx, 72.0);
     return s.ctx;
+}
+
+namespace {
+bool isFontFile(const std::string& name) {
+    auto ends = [&](const char* ext) {
+        const size_t n = std::char_traits<char>::length(ext);
+        if (name.size() < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != ext[i]) return false;
+        return true;
+    };
+    return ends(".ttf") || ends(".otf") || ends(".ttc");
+}
+
+std::string familyOfFile(FontState& s, const std::string& name) {
+    if (auto it = s.files.find(name); it != s.files.end()) return it->second;
+    std::string family;
+    const std::string path = Files::get()->fullPath(name);
+    const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
+    FcInit();
+    if (path.empty()) {
+        Files::get()->noteMissing(name);
+    } else if (FcConfigAppFontAddFile(FcConfigGetCurrent(), file)) {
+        int count = 0;
+        if (FcPattern* p = FcFreeTypeQuery(file, 0, nullptr, &count)) {
+            FcChar8* f = nullptr;
+            if (FcPatternGetString(p, FC_FAMILY, 0, &f) == FcResultMatch) family = reinterpret_cast<const char*>(f);
+            FcPatternDestroy(p);
+        }
+        s.stale = true;
+    }
+    if (!path.empty() && family.empty()) Files::get()->noteMissing(name);   // not a font we can read
+    s.files.emplace(name, family);
+    return family;
+}
+} // namespace
+
+std::string resolveFamilies(const std::string& families, const char* fallback) {
+    if (families.empty()) return fallback;
+    if (!isFontFile(families)) return families;
+    const std::string family = familyOfFile(state(), families);
+    return family.empty() ? std::string(fallback) : family + ", " + fallback;
 }
 
 } // namespace eng

@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <fstream>
+
 using namespace eng;
 
 namespace {
@@ -82,24 +84,33 @@ TEST_F(LabelTest, EveryScriptIsShapedWithAFont)
     }
 }
 
-TEST_F(LabelTest, FontsFolderOfAResourceRootIsRegistered)
-{
-    // Any face will do as the stand-in for the bundled one; take a system one.
+// A system face (file and family) to stand in for a bundled one.
+std::pair<std::string, std::string> someSystemFace() {
     FcInit();
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
     FcPattern* match = FcFontMatch(nullptr, pat, &res);
     FcChar8* file = nullptr;
-    ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+    FcChar8* family = nullptr;
+    std::pair<std::string, std::string> out;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        out = {reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(family)};
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+    return out;
+}
+
+TEST_F(LabelTest, FontsFolderOfAResourceRootIsRegistered)
+{
+    const auto [file, family] = someSystemFace();
+    ASSERT_FALSE(file.empty());
     const auto root = dir_ / "fontroot";
     const auto fonts = root / "fonts";
     std::filesystem::create_directories(fonts);
-    std::filesystem::copy_file(reinterpret_cast<const char*>(file), fonts / "bundled.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
-    FcPatternDestroy(match);
-    FcPatternDestroy(pat);
+    std::filesystem::copy_file(file, fonts / "bundled.ttf", std::filesystem::copy_options::overwrite_existing);
 
     Files::get()->setSearchPaths({root.string() + "/"});
     Label::create("x", 20);   // the first label after the roots changed registers their fonts/
@@ -111,6 +122,25 @@ TEST_F(LabelTest, FontsFolderOfAResourceRootIsRegistered)
             found = found || std::string(reinterpret_cast<const char*>(f)) == (fonts / "bundled.ttf").string();
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(LabelTest, FontFileNamesTheFaceOrFallsBack)
+{
+    const auto [file, family] = someSystemFace();
+    ASSERT_FALSE(file.empty());
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::filesystem::copy_file(file, dir_ / "fonts" / "face.ttf", std::filesystem::copy_options::overwrite_existing);
+    { std::ofstream(dir_ / "fonts" / "junk.ttf") << "not a font"; }
+    const std::string text = "Sample wording 123";
+    auto widthWith = [&](const std::string& fam) {
+        auto* l = Label::create(text, 30);
+        l->setFontFamily(fam);
+        return l->getContentSize().width;
+    };
+    EXPECT_EQ(widthWith("fonts/face.ttf"), widthWith(family));
+    EXPECT_EQ(widthWith("fonts/nowhere.ttf"), widthWith(""));
+    EXPECT_EQ(widthWith("fonts/junk.ttf"), widthWith(""));
+    EXPECT_EQ(Files::get()->missing(), (std::vector<std::string>{"fonts/nowhere.ttf", "fonts/junk.ttf"}));
 }
 
 TEST_F(LabelTest, BrokenTextIsDrawnNotRefused)

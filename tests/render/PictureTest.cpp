@@ -40,6 +40,20 @@ TEST_F(PictureTest, TexturesAreSharedByName)
     EXPECT_EQ(Texture::cachedCount(), 0u);
 }
 
+TEST_F(PictureTest, KeyedPixelTexturesAreCachedAndReplaced)
+{
+    const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    Texture* a = Texture::fromPixels(1, 1, red, "made/dot");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Texture::load("made/dot"), a);
+    RefPtr<Texture> held(a);
+    Texture* b = Texture::fromPixels(1, 1, green, "made/dot");
+    EXPECT_EQ(Texture::load("made/dot"), b);
+    EXPECT_EQ(static_cast<uint8_t*>(held->surface()->pixels)[0], 255);   // the holder keeps the old pixels
+    EXPECT_EQ(Texture::fromPixels(0, 5, red), nullptr);
+    EXPECT_TRUE(Files::get()->missing().empty());
+}
+
 TEST_F(PictureTest, MissingAndBrokenPicturesGiveNothingAndAreNotedOnce)
 {
     { std::ofstream(dir_ / "broken.png") << "this is not a picture"; }
