@@ -123,7 +123,8 @@ Texture::~Texture() {
 
 SDL_Texture* Texture::gpu(void* sdlRenderer) {
     if (!sdlRenderer || !surface_) return nullptr;
-    if (gpu_ && gpuOwner_ == sdlRenderer) return gpu_;
+    // Same renderer: the copy, or null again when making it failed (too large, say).
+    if (gpuOwner_ == sdlRenderer) return gpu_;
     if (gpu_) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     gpuOwner_ = sdlRenderer;

@@ -164,6 +164,24 @@ TEST_F(DrawTest, DisjointNestedClipsDrawNothing)
         EXPECT_TRUE(near(at(x, y), kBlack)) << x << "," << y;
 }
 
+TEST_F(DrawTest, PictureTooLargeForTheRendererIsSkipped)
+{
+    Scene* scene = newScene();
+    std::vector<uint8_t> px(size_t(40000) * 4, 255);
+    auto* wide = Sprite::createWithTexture(Texture::fromPixels(40000, 1, px.data()));
+    ASSERT_NE(wide, nullptr);
+    wide->setPosition(360, 640);
+    wide->setScale(0.01f, 50.0f);
+    scene->addChild(wide);
+    auto* r = ColorRect::create({255, 0, 0, 255}, 20, 20);
+    r->setPosition(100, 100);
+    scene->addChild(r);
+    draw();
+    draw();   // and again, without trying (and logging) every frame
+    EXPECT_TRUE(near(at(360, 640), kBlack));
+    EXPECT_TRUE(near(at(100, 100), kRed));
+}
+
 TEST_F(DrawTest, ScreenshotWritesTheDesignSizeFrame)
 {
     auto* r = ColorRect::create({255, 0, 0, 255}, 10, 10);
