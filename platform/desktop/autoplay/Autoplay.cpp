@@ -4,6 +4,7 @@
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "board/LineWalk.h"
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -11,6 +12,7 @@
 #include "engine/Scene.h"
 #include "platform/desktop/HostGlue.h"
 #include "services/PlayerInfo.h"
+#include "services/SoundManager.h"
 #include "ui/SBPopup.h"
 
 #include <chrono>
@@ -206,6 +208,9 @@ bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
         }
         if (!play(g, c, frames, error)) return false;
     }
+    // The sound request logs only grow; nobody reads them between games.
+    SoundManager::getInstance()->takePlayedEffects();
+    eng::Audio::get()->takeRequests();
     out.score = mine->getScore();
     out.moves = mine->getMoveCount();
     out.frames = frames;
