@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +29,7 @@ struct DisplayState {
     bool canvasHoldsFrame = false;   // the last frame went into the canvas
     bool rendererFailed = false;     // tried every driver once; none works
     std::string preferred;           // driver to try first
+    void (*glFlush)() = nullptr;     // the GL drivers' flush, for headless frames
     std::string name;
     SdlRenderContext ctx;
 };
@@ -86,10 +88,17 @@ bool ensureRenderer(DisplayState& d) {
         return false;
     }
     pinLoadedLibraries();
+    // Mesa's software rasteriser allocates and frees tens of megabytes of
+    // binning memory every frame; with the C library's default it goes back to
+    // the system each time and the next frame pays the page faults again (a
+    // frame that changes texture often ran twice as long). Keep it.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     SDL_RendererInfo info;
     SDL_GetRendererInfo(d.renderer, &info);
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
     d.name = info.name ? info.name : "";
+    if (d.name == "opengl" || d.name == "opengles2")
+        d.glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     return true;
 }
 } // namespace
@@ -199,6 +208,9 @@ void Display::renderFrame() {
     if (d.headless) {
         drawCanvas(d);
         SDL_RenderFlush(d.renderer);
+        // Nothing presents a headless frame, and unpresented GL work would
+        // queue up without bound (half a megabyte a frame): hand it over now.
+        if (d.glFlush) d.glFlush();
         return;
     }
     SDL_SetRenderTarget(d.renderer, nullptr);
