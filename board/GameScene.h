@@ -100,6 +100,7 @@ public:
 
     // --- line clearing, end of play, missions ----------------------------------
     int checkBoardLine();
+    void playIceBreak(Cell* cell);
     bool checkPlayAble() const;
     void showGameoverPopup();
     void refreshMissionInfo();
@@ -130,7 +131,6 @@ public:
     void setDropBlockItemMinus();
     void setDropContinueBlock();
     void drawGameoverPopup(float elapsed);
-    void playIceBreak(Cell* cell);
     void sendMultiData(int kind, const int* values, int count);
     void setTurn(bool mine);
     void stopMultiUpdate();

@@ -66,12 +66,6 @@ void GameScene::setDropContinueBlock() {}
 void GameScene::setTutorialStep() {}
 void GameScene::setGuideIcon(Cell*, int) {}
 
-// Ice-break animation: a skeletal animation ("res/spine/ice.json" with
-// "res/spine/ice.atlas", animation "animation", track 0, once) at the cell's
-// position, drawing order 50, removed when it completes. The engine's
-// skeletal runtime comes with the content; the cell already resolved.
-void GameScene::playIceBreak(Cell*) {}
-
 // Two-player play.
 void GameScene::drawMultiMenu() {}
 void GameScene::showMultiStartPopup() {}

@@ -3,6 +3,7 @@
 #include "board/LineWalk.h"
 
 #include "engine/Action.h"
+#include "engine/Skeleton.h"
 #include "services/SoundManager.h"
 #include "services/SpriteNumber.h"
 
@@ -71,4 +72,15 @@ int GameScene::checkBoardLine()
     if (iceBroken) SoundManager::getInstance()->playEffect(SOUND_ICE_BREAK);
     const int factor = lines >= 2 ? lines + 1 : 1;
     return cleared * factor;
+}
+
+// The ice bursts where the cell is; the effect removes itself when it has played.
+void GameScene::playIceBreak(Cell* cell)
+{
+    eng::Skeleton* fx = eng::Skeleton::create("res/spine/ice.json", "res/spine/ice.atlas");
+    if (!fx) return;
+    fx->setPosition(cell->getPosition());
+    fx->setCompletionCallback([](eng::Skeleton* s) { s->removeFromParent(); });
+    fx->play("animation", false);
+    addChild(fx, 50);
 }

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 
+#include "engine/Skeleton.h"
 #include "services/SpriteNumber.h"
 
 namespace {
@@ -111,6 +112,17 @@ TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
     EXPECT_TRUE(played(s, SOUND_LINE_CLEAR));
     EXPECT_TRUE(played(s, SOUND_ICE_BREAK));
     expectClearCounters();
+    // The ice bursts over the cell and the effect goes once it has played.
+    eng::Skeleton* fx = nullptr;
+    for (eng::Node* n : g->getChildren())
+        if (auto* s = dynamic_cast<eng::Skeleton*>(n)) fx = s;
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->getLocalZOrder(), 50);
+    EXPECT_EQ(fx->getPosition(), ice->getPosition());
+    EXPECT_EQ(fx->getAnimation(), "animation");
+    eng::RefPtr<eng::Skeleton> hold(fx);
+    testsupport::stepFrames(int(fx->getDuration() * 60) + 2);
+    EXPECT_EQ(fx->getParent(), nullptr);
     // The surviving cell still counts toward later lines.
     fillAll(g, except(line(g, 2, 8), {{4, 4}}));
     EXPECT_EQ(g->checkBoardLine(), 9);
