@@ -34,6 +34,8 @@ void SoundManager::playEffect(SoundType type)
         stopBgm();
         return;
     }
+    // Only a state dump empties the record, so a long session keeps the newest part.
+    if (played_.size() >= MAX_RECORDED) played_.erase(played_.begin(), played_.begin() + MAX_RECORDED / 2);
     played_.push_back(type);
     eng::Audio::get()->playEffect(effectPath(type));
 }

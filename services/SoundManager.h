@@ -42,5 +42,6 @@ public:
 private:
     SoundManager() = default;
     int bgmType = 0;
+    static constexpr size_t MAX_RECORDED = 4096;
     std::vector<int> played_;
 };

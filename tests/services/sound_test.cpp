@@ -79,3 +79,15 @@ TEST_F(Sound, MusicIsNotRestartedForTheSameType)
     EXPECT_EQ(take(), std::vector<std::string>{"stop"});
     EXPECT_EQ(sm->getBgmType(), 0);
 }
+
+// Nothing empties the record in a long window session; it must stay bounded
+// and keep the newest requests.
+TEST_F(Sound, TheRecordOfPlayedEffectsStaysBounded)
+{
+    for (int i = 0; i < 10000; ++i) sm->playEffect(i % 2 ? SOUND_DROP : SOUND_PICK);
+    sm->playEffect(SOUND_TURN);
+    const std::vector<int> played = sm->takePlayedEffects();
+    EXPECT_LE(played.size(), 4096u);
+    EXPECT_EQ(played.back(), SOUND_TURN);
+    EXPECT_LE(eng::Audio::get()->takeRequests().size(), 4096u);
+}
