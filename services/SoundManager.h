@@ -1,6 +1,7 @@
 #pragma once
 // Short sound effects named by number ("sound/ogg/<n>.ogg") and one looping
 // music track. The sound setting is read on every request.
+#include <cstddef>
 #include <vector>
 
 enum SoundType : int {
@@ -42,6 +43,6 @@ public:
 private:
     SoundManager() = default;
     int bgmType = 0;
-    static constexpr size_t MAX_RECORDED = 4096;
+    static constexpr std::size_t MAX_RECORDED = 4096;
     std::vector<int> played_;
 };
