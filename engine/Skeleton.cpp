@@ -113,10 +113,10 @@ Skeleton::~Skeleton() = default;
 
 Skeleton* Skeleton::create(const std::string& jsonFile, const std::string& atlasFile)
 {
-    return createWith(new Skeleton(), [&](Skeleton* s) { return s->init(jsonFile, atlasFile); });
+    return createWith(new Skeleton(), [&](Skeleton* s) { return s->initWithFiles(jsonFile, atlasFile); });
 }
 
-bool Skeleton::init(const std::string& jsonFile, const std::string& atlasFile)
+bool Skeleton::initWithFiles(const std::string& jsonFile, const std::string& atlasFile)
 {
     if (jsonFile.empty() || atlasFile.empty()) return false;
     // Both files are looked up before either is parsed, so one run notes every missing name.

@@ -85,7 +85,7 @@ public:
 
 private:
     Skeleton();
-    bool init(const std::string& jsonFile, const std::string& atlasFile);
+    bool initWithFiles(const std::string& jsonFile, const std::string& atlasFile);
 
     std::shared_ptr<const skel::SkeletonData> data_;
     std::shared_ptr<const skel::AtlasData> atlas_;
