@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -29,6 +30,11 @@ public:
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
+
+    // Actions are many, small and short-lived (a line clear makes 150 of them):
+    // their memory comes from free lists of recycled blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
 protected:
     Node* target_ = nullptr;   // not retained: the node owns its actions
