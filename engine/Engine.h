@@ -15,4 +15,5 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
+#include "engine/Skeleton.h"
 #include "engine/Sprite.h"
