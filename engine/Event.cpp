@@ -197,30 +197,26 @@ void EventDispatcher::touchEnded(Vec2 p)
     if (!down_) return;
     touch_.previousLocation = touch_.location;
     touch_.location = p;
-    down_ = false;
-    std::vector<RefPtr<TouchListener>> held;
-    held.swap(claimers_);
-    Event ev;
-    for (auto& l : held) {
-        l->claimed_ = false;
-        if (!canHear(l.get(), l->registered_) || !l->onEnded) continue;
-        auto fn = l->onEnded;
-        fn(&touch_, &ev);
-        if (ev.isStopped()) break;
-    }
+    releaseClaimers(&TouchListener::onEnded);
 }
 
 void EventDispatcher::touchCancelled()
 {
     if (!down_) return;
+    releaseClaimers(&TouchListener::onCancelled);
+}
+
+// The touch is over: every claimer hears the last event once and is released.
+void EventDispatcher::releaseClaimers(TouchHandler TouchListener::*handler)
+{
     down_ = false;
     std::vector<RefPtr<TouchListener>> held;
     held.swap(claimers_);
     Event ev;
     for (auto& l : held) {
         l->claimed_ = false;
-        if (!canHear(l.get(), l->registered_) || !l->onCancelled) continue;
-        auto fn = l->onCancelled;
+        if (!canHear(l.get(), l->registered_) || !((*l).*handler)) continue;
+        auto fn = (*l).*handler;   // a copy: the handler may replace itself
         fn(&touch_, &ev);
         if (ev.isStopped()) break;
     }

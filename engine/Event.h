@@ -94,6 +94,8 @@ private:
     void dispatchKey(KeyCode k, bool pressed);
     void erase(Listener* l);
     std::vector<Listener*> listeners_;               // retained
+    using TouchHandler = std::function<void(Touch*, Event*)>;
+    void releaseClaimers(TouchHandler TouchListener::*handler);
     std::vector<RefPtr<TouchListener>> claimers_;    // claimers of the current touch, in order
     Touch touch_;
     bool down_ = false;
