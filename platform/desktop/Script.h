@@ -13,6 +13,7 @@ struct ScriptStep {
         Wait, Down, Move, Up, Cancel, KeyBack, Screenshot, Dump, Quit,
         HostReceive, HostReceiveText, HostReceiveBytes, HostGameStart, HostSet
     } kind;
+    explicit ScriptStep(Kind k) : kind(k) {}
     int line = 0;
     int64_t frames = 0;          // Wait
     eng::Vec2 point;             // Down, Move, Up
