@@ -25,6 +25,7 @@ public:
                                 bool fromAtlas = false);
     ~SpriteNumber() override;
 
+    using eng::Node::init;   // the plain set-up stays reachable beside ours
     bool init(const std::string& text, eng::Vec2 position, eng::Size cellSize, int zOrder, const std::string& prefix,
               const std::string& extension, eng::Node* container, bool fromAtlas);
 
