@@ -152,6 +152,7 @@ public:
     float focusScale = 0.78f;
     int tutorialStep = 0;
     bool gameOverShown = false;
+    bool leavingForMenu = false;   // a pause has asked for the menu
     bool traySelectable = false;
     bool itemMinusMode = false, itemPlusMode = false, continueMode = false;
     bool myTurn = true;

@@ -4,6 +4,9 @@
 #include "board/GameScene.h"
 
 #include "app/GameManager.h"
+#include "engine/Director.h"
+#include "menus/MainScene.h"
+#include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 
 void GameScene::callback_btn(Button*, TAG_BTN tag)
@@ -50,9 +53,20 @@ void GameScene::drawColorMenu() {}
 // In-game popups.
 void GameScene::showStageStartPopup() {}
 void GameScene::showEndlessPopup() {}
-void GameScene::showPausePopup() {}
-// The result popup; until it exists the finished game rests on its board.
-void GameScene::drawGameoverPopup(float) {}
+// Until the pause popup exists, pausing takes its "menu" choice: the game ends
+// without a result, so a player is never stuck on a board.
+void GameScene::showPausePopup()
+{
+    if (leavingForMenu) return;
+    leavingForMenu = true;
+    eng::Director::get()->replaceScene(MainScene::createScene(), eng::Transition::Fade, 0.4f);
+}
+// The result popup; until it exists the finished game rests on its board, and
+// an endless best is kept the way the endless result will keep it.
+void GameScene::drawGameoverPopup(float)
+{
+    if (GameManager::getInstance()->isCorrectMode(MODE_ENDLESS)) PlayerInfo::getInstance()->setEndlessBestScore(score);
+}
 
 // Items and continue.
 void GameScene::pressItemMinus() {}
@@ -63,7 +77,11 @@ void GameScene::setDropBlockItemMinus() {}
 void GameScene::setDropContinueBlock() {}
 
 // Tutorial.
-void GameScene::setTutorialStep() {}
+// Until the tutorial exists, stage 1 starts with a dealt tray like any stage.
+void GameScene::setTutorialStep()
+{
+    if (tutorialStep == 0 && isNeedMoreDPBlock()) createDPBlock();
+}
 void GameScene::setGuideIcon(Cell*, int) {}
 
 // Two-player play.

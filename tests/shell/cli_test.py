@@ -69,5 +69,22 @@ with tempfile.TemporaryDirectory() as data:
         check(d["a.json"]["scene"] == "IntroScene", "intro waits for the consent flow")
         check(d["b.json"]["scene"] == "GameScene", "intro leaves once the consent flow has ended")
 
+# Stage 1 starts with a dealt tray, and the back key leaves a board for the menu.
+with tempfile.TemporaryDirectory() as data:
+    p, d = run(["--scene", "stage", "1", "--clock", "2026-03-01T12:00:00"], data=data,
+               script="frames 60\ndump $TMP/a.json\nkey back\nframes 40\ndump $TMP/b.json\nquit\n")
+    check(p.returncode == 0, "stage 1 runs")
+    if p.returncode == 0:
+        check(any(c is not None for c in d["a.json"]["board"]["tray"]), "stage 1 deals a tray")
+        check(d["b.json"]["scene"] == "MainScene", "back on a board goes to the menu, got " + d["b.json"]["scene"])
+
+# The end of an endless game keeps its best score.
+with tempfile.TemporaryDirectory() as data:
+    p = subprocess.run([BIN, "--headless", "--autoplay", "endless", "--games", "1", "--seed", "2", "--data-dir", data],
+                       capture_output=True, text=True, timeout=120)
+    check(p.returncode == 0 and "1 games" in p.stdout, "autoplay one game")
+    p, d = run(["--scene", "main"], data=data, script="frames 2\ndump $TMP/a.json\nquit\n")
+    check(p.returncode == 0 and d["a.json"]["player"]["endlessBestScore"] > 0, "the endless best survives a restart")
+
 print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
 sys.exit(1 if failures else 0)
