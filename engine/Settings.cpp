@@ -2,6 +2,7 @@
 #include "engine/Settings.h"
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 #include <json/json.h>
@@ -59,11 +60,8 @@ void Settings::ensureLoaded() const
     std::string text;
     if (!Files::readFile(path, text)) return;   // no file yet: empty settings
 
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+    if (!parseJson(text, root) || !root.isObject()) {
         // Keep the broken file for inspection; the next flush writes a fresh one.
         log("settings: %s is not a JSON object; starting empty (kept as %s.bad)", path.c_str(), FILE_NAME);
         std::rename(path.c_str(), (path + ".bad").c_str());

@@ -4,6 +4,7 @@
 #include "bridge/Adapter.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "services/SaveFile.h"
 
@@ -194,12 +195,8 @@ void PlayerInfo::load()
 void PlayerInfo::load(const char* text)
 {
     if (!text) return;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    const char* end = text + std::strlen(text);
-    if (!reader->parse(text, end, &root, &errors) || !root.isObject()) return;
+    if (!eng::parseJson(text, root) || !root.isObject()) return;
 
     const int64_t version = int64Of(root, "save_ver", 0);
     if (version < saveVersion) return;   // older than what we hold

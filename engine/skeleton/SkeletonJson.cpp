@@ -1,6 +1,7 @@
 // The skeleton JSON: bones, slots and keyframed animations. Every member's
 // type is checked before it is read (JsonCpp asserts on a wrong-type read).
 #include "engine/skeleton/SkeletonData.h"
+#include "engine/Json.h"
 
 #include <json/json.h>
 
@@ -281,20 +282,9 @@ int SkeletonData::findSlot(std::string_view n) const { return findByName(slots, 
 bool parseSkeleton(std::string_view text, const AtlasData& atlas, SkeletonData& out, std::string& error)
 {
     out = SkeletonData{};
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    // JsonCpp reports nesting past its stack limit by throwing; that is a
-    // broken file like any other.
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception& e) {
-        errors = e.what();
-    }
-    if (!parsed) {
+    if (!parseJson(text, root, &errors, true)) {
         // JsonCpp's report spans lines ("* Line 1, Column 2\n  Syntax error: ..."); keep one.
         std::string line;
         for (char c : errors) {

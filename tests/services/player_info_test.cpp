@@ -106,6 +106,18 @@ TEST_F(PlayerRules, IncomingCopiesFollowTheVersionRule)
     EXPECT_FALSE(fs::exists(infoDat()));
 }
 
+// A record nested deeper than the JSON reader's limit (from a remote copy or a
+// tampered file) is a text that does not parse: nothing changes, no abort.
+TEST_F(PlayerRules, DeeplyNestedRecordsChangeNothing)
+{
+    player().load("{ \"save_ver\" : 3, \"gold\" : 300 }");
+    for (const std::string& open : {std::string(5000, '['), "{\"a\":" + std::string(3000, '['), std::string(2000, '{')}) {
+        player().load(open.c_str());
+        EXPECT_EQ(player().getGold(), 300);
+        EXPECT_EQ(player().getSaveVersion(), 3);
+    }
+}
+
 // Keys of the wrong JSON type are absent: the default, never an abort.
 TEST_F(PlayerRules, WrongTypesTakeTheDefaults)
 {

@@ -7,6 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -131,10 +132,7 @@ Json::Value readJson(const std::string& path)
     std::string text;
     Json::Value root;
     if (!readFile(path, text)) return Json::Value(Json::objectValue);
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string err;
-    if (!r->parse(text.data(), text.data() + text.size(), &root, &err) || !root.isObject()) {
+    if (!eng::parseJson(text, root) || !root.isObject()) {
         eng::log("host: %s is not a JSON object; starting it afresh", path.c_str());
         return Json::Value(Json::objectValue);
     }
