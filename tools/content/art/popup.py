@@ -7,7 +7,7 @@ from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, ORANGE, PAPE
                      PURPLE, RED, WHITE, circle, darken, draw_text, flat_body, lighten,
                      rounded_rect, set_colour, soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import icon
-from .widgets import PAD, button, coin, pill_label, round_button, title_ribbon
+from .widgets import PAD, button, coin, pill_label, round_button, times_sign, title_ribbon
 
 
 def frame(accent=None):
@@ -167,19 +167,7 @@ def reward_gold():
 
 
 def reward_x():
-    w = h = 40
-    s, ctx = surface(w, h)
-    cx, cy = w / 2, h / 2
-    for col, lw in ((INK, 11), (WHITE, 6)):
-        ctx.move_to(cx - 9, cy - 9)
-        ctx.line_to(cx + 9, cy + 9)
-        ctx.move_to(cx + 9, cy - 9)
-        ctx.line_to(cx - 9, cy + 9)
-        set_colour(ctx, col)
-        ctx.set_line_width(lw)
-        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        ctx.stroke()
-    return s
+    return times_sign(40, 9, 11, 6)
 
 
 def text_continue():

@@ -5,7 +5,7 @@ from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, PAPER, PAPER
                      circle, darken, draw_text, flat_body, hexagon, lighten, rounded_rect,
                      set_colour, soft_shadow, stroke_path, surface)
 from .glyphs import icon
-from .widgets import PAD, coin
+from .widgets import PAD, coin, times_sign
 from . import i18n
 
 
@@ -97,19 +97,7 @@ def gold_icon():
 
 
 def gold_x():
-    w = h = 34
-    s, ctx = surface(w, h)
-    cx, cy = w / 2, h / 2
-    for col, lw in ((INK, 9), (WHITE, 5)):
-        ctx.move_to(cx - 7, cy - 7)
-        ctx.line_to(cx + 7, cy + 7)
-        ctx.move_to(cx + 7, cy - 7)
-        ctx.line_to(cx - 7, cy + 7)
-        set_colour(ctx, col)
-        ctx.set_line_width(lw)
-        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        ctx.stroke()
-    return s
+    return times_sign(34, 7, 9, 5)
 
 
 def item_icon(kind):

@@ -116,6 +116,22 @@ def coin(ctx, cx, cy, r):
     ctx.fill()
 
 
+def times_sign(size, arm, ink_width, white_width):
+    """The "x" of counts: a white cross with a dark outline, centred in a square."""
+    s, ctx = surface(size, size)
+    cx = cy = size / 2
+    for col, lw in ((INK, ink_width), (WHITE, white_width)):
+        ctx.move_to(cx - arm, cy - arm)
+        ctx.line_to(cx + arm, cy + arm)
+        ctx.move_to(cx + arm, cy - arm)
+        ctx.line_to(cx - arm, cy + arm)
+        set_colour(ctx, col)
+        ctx.set_line_width(lw)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+    return s
+
+
 def coin_picture(d):
     s, ctx = surface(d + 8, d + 10)
     coin(ctx, (d + 8) / 2, (d + 8) / 2, d / 2)
