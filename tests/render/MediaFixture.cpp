@@ -1,5 +1,7 @@
 #include "MediaFixture.h"
 
+#include "support/Pictures.h"
+
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -10,20 +12,8 @@ std::filesystem::path MediaTest::dir_;
 
 std::string writePng(const std::filesystem::path& dir, const std::string& name, int w, int h,
                      const std::function<eng::Color4B(int, int)>& colour) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            const eng::Color4B c = colour(x, y);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
     const std::string path = (dir / name).string();
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
+    testsupport::writePng(path, w, h, colour);
     return path;
 }
 
