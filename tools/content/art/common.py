@@ -172,6 +172,20 @@ def vgrad(y0, y1, top, bottom, a0=1.0, a1=None):
     return g
 
 
+def smooth_a8(small):
+    """One smoothing pass over an A8 mask: four half-pixel shifted copies."""
+    soft = cairo.ImageSurface(cairo.FORMAT_A8, small.get_width(), small.get_height())
+    hc = cairo.Context(soft)
+    for ox, oy in ((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5)):
+        hc.save()
+        hc.translate(ox, oy)
+        hc.set_source_surface(small, 0, 0)
+        hc.get_source().set_filter(cairo.FILTER_BILINEAR)
+        hc.paint_with_alpha(0.25)
+        hc.restore()
+    return soft
+
+
 def soft_shadow(ctx, path_fn, w=None, h=None, blur=10.0, dx=0.0, dy=5.0, colour="#101828",
                 alpha=0.28):
     """Paint a blurred copy of the path under the current drawing.
@@ -196,15 +210,7 @@ def soft_shadow(ctx, path_fn, w=None, h=None, blur=10.0, dx=0.0, dy=5.0, colour=
     path_fn(sc)
     sc.set_source_rgba(0, 0, 0, 1)
     sc.fill()
-    soft = cairo.ImageSurface(cairo.FORMAT_A8, sw, sh)
-    hc = cairo.Context(soft)
-    for ox, oy in ((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5)):
-        hc.save()
-        hc.translate(ox, oy)
-        hc.set_source_surface(small, 0, 0)
-        hc.get_source().set_filter(cairo.FILTER_BILINEAR)
-        hc.paint_with_alpha(0.25)
-        hc.restore()
+    soft = smooth_a8(small)
     ctx.save()
     ctx.identity_matrix()
     ctx.translate(-pad, -pad)

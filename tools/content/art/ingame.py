@@ -5,12 +5,12 @@ import cairo
 
 from palette import CELL_COLOURS, CELL_GLYPHS
 
-from .common import (ACCENT, BOARD_PLATE, BOARD_RIM, BOARD_SLOT, GOLD, GREEN, INK, ORANGE,
+from .common import (smooth_a8, ACCENT, BOARD_PLATE, BOARD_RIM, BOARD_SLOT, GOLD, GREEN, INK, ORANGE,
                      PURPLE, RED, WHITE, circle, darken, draw_text, flat_body, hex_points, hexagon,
                      lighten, luminance, mix, rounded_polygon, rounded_rect, set_colour,
                      soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import draw_glyph, icon
-from .widgets import PAD, cell_body, pill_label, round_button
+from .widgets import PAD, cell_body, crown, pill_label, round_button
 
 CELL_W, CELL_H = 92, 80
 CELL_R = 43.0          # cell hexagon circumradius: 46 is the exact pitch, minus a gap
@@ -319,15 +319,7 @@ def soft_shadow_mask(ctx, mask_surface, blur=12, dy=6, alpha=0.3, colour="#10182
     sc.translate(0, dy)
     sc.set_source_surface(mask_surface, 0, 0)
     sc.paint()
-    soft = cairo.ImageSurface(cairo.FORMAT_A8, sw, sh)
-    hc = cairo.Context(soft)
-    for ox, oy in ((-0.5, -0.5), (0.5, -0.5), (-0.5, 0.5), (0.5, 0.5)):
-        hc.save()
-        hc.translate(ox, oy)
-        hc.set_source_surface(small, 0, 0)
-        hc.get_source().set_filter(cairo.FILTER_BILINEAR)
-        hc.paint_with_alpha(0.25)
-        hc.restore()
+    soft = smooth_a8(small)
     ctx.save()
     ctx.scale(f, f)
     pat = cairo.SurfacePattern(soft)
@@ -390,23 +382,7 @@ def mode_endless():
     s, ctx = surface(w, h)
     cx = w / 2
     pts = [(cx - 30, 40), (cx - 34, 12), (cx - 15, 26), (cx, 6), (cx + 15, 26), (cx + 34, 12), (cx + 30, 40)]
-
-    def crown(c):
-        rounded_polygon(c, pts, 3)
-    soft_shadow(ctx, crown, blur=5, dy=2, alpha=0.3)
-    ctx.save()
-    ctx.translate(0, 3)
-    crown(ctx)
-    set_colour(ctx, darken(GOLD, 0.25))
-    ctx.fill()
-    ctx.restore()
-    crown(ctx)
-    set_colour(ctx, GOLD)
-    ctx.fill()
-    for x, y in ((cx - 34, 12), (cx, 6), (cx + 34, 12)):
-        circle(ctx, x, y, 4)
-        set_colour(ctx, "#FFFFFF")
-        ctx.fill()
+    crown(ctx, pts, corner=3, blur=5, dy=2, drop=3, shade=0.25, jewel_r=4)
     draw_text(ctx, "BEST", cx, 56, 19, "#FFFFFF", outline=INK, outline_width=2.2)
     return s
 

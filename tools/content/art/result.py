@@ -5,7 +5,7 @@ from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, ORANGE, RED, WHITE, ci
                      draw_text, flat_body, lighten, rounded_polygon, rounded_rect, set_colour,
                      soft_shadow, surface)
 from .glyphs import icon
-from .widgets import PAD, button, coin, pill_label, round_button
+from .widgets import PAD, button, coin, crown, pill_label, round_button
 
 
 def banner(text, colour, w=460, h=110, size=72):
@@ -20,23 +20,7 @@ def win_crown():
     s, ctx = surface(w, h)
     cx = w / 2
     pts = [(cx - 44, 66), (cx - 52, 22), (cx - 22, 42), (cx, 10), (cx + 22, 42), (cx + 52, 22), (cx + 44, 66)]
-
-    def crown(c):
-        rounded_polygon(c, pts, 4)
-    soft_shadow(ctx, crown, blur=6, dy=3, alpha=0.3)
-    ctx.save()
-    ctx.translate(0, 4)
-    crown(ctx)
-    set_colour(ctx, darken(GOLD, 0.3))
-    ctx.fill()
-    ctx.restore()
-    crown(ctx)
-    set_colour(ctx, GOLD)
-    ctx.fill()
-    for x, y in ((cx - 52, 22), (cx, 10), (cx + 52, 22)):
-        circle(ctx, x, y, 6)
-        set_colour(ctx, WHITE)
-        ctx.fill()
+    crown(ctx, pts, corner=4, blur=6, dy=3, drop=4, shade=0.3, jewel_r=6)
     # laurel dots either side
     for sgn in (-1, 1):
         for i in range(4):

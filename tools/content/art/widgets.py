@@ -5,7 +5,7 @@ import math
 import cairo
 
 from .common import (ACCENT, GOLD, GOLD_DARK, INK, WHITE, circle, darken, draw_text, flat_body,
-                     hexagon, lighten, rounded_rect, set_colour, soft_shadow, stroke_path,
+                     hexagon, lighten, rounded_polygon, rounded_rect, set_colour, soft_shadow, stroke_path,
                      surface, vgrad)
 from .glyphs import icon
 
@@ -114,6 +114,27 @@ def coin(ctx, cx, cy, r):
     hexagon(ctx, cx, cy - r * 0.04, r * 0.42, r * 0.06)
     set_colour(ctx, lighten(GOLD, 0.55))
     ctx.fill()
+
+
+def crown(ctx, pts, corner, blur, dy, drop, shade, jewel_r):
+    """A gold crown on the seven points `pts`: soft shadow, a darker rim `drop`
+    below, the body, and a white jewel on each of the three tips."""
+    def body(c):
+        rounded_polygon(c, pts, corner)
+    soft_shadow(ctx, body, blur=blur, dy=dy, alpha=0.3)
+    ctx.save()
+    ctx.translate(0, drop)
+    body(ctx)
+    set_colour(ctx, darken(GOLD, shade))
+    ctx.fill()
+    ctx.restore()
+    body(ctx)
+    set_colour(ctx, GOLD)
+    ctx.fill()
+    for x, y in (pts[1], pts[3], pts[5]):
+        circle(ctx, x, y, jewel_r)
+        set_colour(ctx, WHITE)
+        ctx.fill()
 
 
 def times_sign(size, arm, ink_width, white_width):
