@@ -1,13 +1,14 @@
 #include "app/AppDelegate.h"
 
-#include "app/GameManager.h"
-#include "app/IntroScene.h"
+#include "app/session/GameManager.h"
+#include "app/Scenes.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "services/PlayerInfo.h"
 #include "services/StringUtil.h"
+#include "ui/SceneRegistry.h"
 
 namespace {
 constexpr float DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
@@ -15,6 +16,7 @@ constexpr float DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    registerScenes();
     eng::Director* director = eng::Director::get();
     // The window itself comes from the platform shell before this runs.
     director->setDisplayStats(false);
@@ -25,10 +27,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
 
     if (AgreeManager::getInstance()->is_AgreeSceneView()) {
-        director->runWithScene(AgreeLayer::scene());
+        director->runWithScene(SceneRegistry::create(SceneId::AGREE));
     } else {
         Adapter::ump_consentRequest();
-        director->runWithScene(IntroScene::createScene());
+        director->runWithScene(SceneRegistry::create(SceneId::INTRO));
     }
     return true;
 }

@@ -1,14 +1,13 @@
 #include "app/IntroScene.h"
 
-#include "app/GameManager.h"
-#include "app/SafeareaManager.h"
-#include "board/GameScene.h"
+#include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "consent/MoreManager.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
-#include "menus/MainScene.h"
 #include "services/PlayerInfo.h"
+#include "ui/SceneRegistry.h"
 
 namespace {
 constexpr int MIN_TICKS = 10;           // 10 ticks of 0.1 s: the logo shows at least 1 s
@@ -65,16 +64,14 @@ void IntroScene::skip(float)
     Adapter::send(MSG_INTRO_DONE);
     const bool moreOk = MoreManager::getInstance()->isMoreViewOk();
 
-    eng::Scene* next = nullptr;
+    SceneId next = SceneId::MAIN;
     if (PlayerInfo::getInstance()->getPlayCount() == 1) {
         // The very first launch goes straight into the first stage.
         GameManager::getInstance()->setGameMode(MODE_STAGE);
         PlayerInfo::getInstance()->setLevel(1);
-        next = GameScene::createScene();
+        next = SceneId::BOARD;
     } else if (moreOk) {
-        next = MoreScene::createScene();
-    } else {
-        next = MainScene::createScene();
+        next = SceneId::MORE;
     }
-    eng::Director::get()->replaceScene(next, eng::Transition::Fade, 0.4f);
+    SceneRegistry::open(next, eng::Transition::Fade, 0.4f);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the board benchmarks: the repo's resources, a scratch data
 // directory, a running board scene and a way to fill its cells.
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "engine/Clock.h"

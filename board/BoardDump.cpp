@@ -1,6 +1,6 @@
 #include "board/BoardDump.h"
 
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 #include "board/GameScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"

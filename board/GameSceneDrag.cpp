@@ -3,7 +3,7 @@
 #include "board/GameScene.h"
 #include "board/LineWalk.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"

@@ -1,7 +1,7 @@
 // Out of moves and the end of a game.
 #include "board/GameScene.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 

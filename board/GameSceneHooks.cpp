@@ -3,11 +3,11 @@
 // call does nothing, or the least an endless game needs.
 #include "board/GameScene.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Director.h"
-#include "menus/MainScene.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "ui/SceneRegistry.h"
 
 void GameScene::callback_btn(Button*, TAG_BTN tag)
 {
@@ -59,7 +59,7 @@ void GameScene::showPausePopup()
 {
     if (leavingForMenu) return;
     leavingForMenu = true;
-    eng::Director::get()->replaceScene(MainScene::createScene(), eng::Transition::Fade, 0.4f);
+    SceneRegistry::open(SceneId::MAIN, eng::Transition::Fade, 0.4f);
 }
 // The result popup; until it exists the finished game rests on its board, and
 // an endless best is kept the way the endless result will keep it.

@@ -2,7 +2,7 @@
 // spread of ice over the board.
 #include "board/GameScene.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Action.h"
 #include "engine/Random.h"
 #include "services/PlayerInfo.h"

@@ -2,7 +2,7 @@
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -2,7 +2,7 @@
 // tray's reset, disabling and enabling.
 #include "board/GameScene.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Action.h"
 #include "engine/Random.h"
 #include "services/SoundManager.h"

@@ -1,9 +1,13 @@
 #pragma once
 // Two-player move events on the wire: one kind byte, then big-endian 32-bit
 // signed integers. Encoding needs no allocation.
-#include "app/GameManager.h"
-
 #include <cstdint>
+
+// One received two-player move: the kind, then eight values in arrival order.
+struct MULTI_DATA {
+    int32_t kind = 0;
+    int32_t values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
 
 enum MoveEventKind : int {
     MOVE_RELEASE = 1,        // slot

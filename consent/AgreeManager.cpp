@@ -1,8 +1,8 @@
 #include "consent/AgreeManager.h"
 
-#include "app/IntroScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
+#include "ui/SceneRegistry.h"
 
 namespace {
 AgreeManager* instance = nullptr;
@@ -43,7 +43,7 @@ bool AgreeLayer::init()
     // Until the real screen exists, agreeing is implicit: carry on as after acceptance.
     scheduleOnce([](float) {
         Adapter::ump_consentRequest();
-        eng::Director::get()->replaceScene(IntroScene::createScene());
+        SceneRegistry::open(SceneId::INTRO, eng::Transition::None);
     }, 0, "agree.accept");
     return true;
 }

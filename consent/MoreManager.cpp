@@ -1,7 +1,7 @@
 #include "consent/MoreManager.h"
 
 #include "engine/Director.h"
-#include "menus/MainScene.h"
+#include "ui/SceneRegistry.h"
 
 MoreManager* MoreManager::getInstance()
 {
@@ -29,6 +29,6 @@ MoreScene* MoreScene::create()
 bool MoreScene::init()
 {
     if (!eng::Layer::init()) return false;
-    scheduleOnce([](float) { eng::Director::get()->replaceScene(MainScene::createScene()); }, 0, "more.leave");
+    scheduleOnce([](float) { SceneRegistry::open(SceneId::MAIN, eng::Transition::None); }, 0, "more.leave");
     return true;
 }

@@ -1,13 +1,13 @@
 #include "menus/MainScene.h"
 
-#include "app/GameManager.h"
-#include "app/SafeareaManager.h"
-#include "board/GameScene.h"
+#include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "ui/SceneRegistry.h"
 
 #include <algorithm>
 
@@ -82,10 +82,10 @@ void MainScene::callback_btn(Button*, TAG_BTN tag)
         gm->setGameMode(MODE_STAGE);
         PlayerInfo* info = PlayerInfo::getInstance();
         info->setLevel(std::min(info->getClearLevel() + 1, 500));
-        eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::SlideInRight, 0.4f);
+        SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
     } else if (tag == TAG_ENDLESS) {
         leaving = true;
         gm->setGameMode(MODE_ENDLESS);
-        eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::SlideInRight, 0.4f);
+        SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
     }
 }

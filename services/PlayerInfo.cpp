@@ -1,6 +1,6 @@
 #include "services/PlayerInfo.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"

@@ -1,6 +1,6 @@
 #include "services/ServiceDumps.h"
 
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 

@@ -1,6 +1,6 @@
 #include "ui/HexaPopup.h"
 
-#include "app/SafeareaManager.h"
+#include "app/session/SafeareaManager.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 

@@ -2,6 +2,7 @@
 // load hook that makes AndroidManager the game's host.
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "platform/android/AndroidManager.h"
@@ -60,24 +61,24 @@ JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_nativeSetPaths(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receive(JNIEnv*, jclass, jint code)
 {
-    Adapter::receive(code);
+    HostDispatch::receive(code);
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveInt(JNIEnv*, jclass, jint code, jint value)
 {
-    Adapter::receive(code, int(value));
+    HostDispatch::receive(code, int(value));
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveChar(JNIEnv* env, jclass, jint code, jstring text)
 {
     const std::string t = toUtf8(env, text);
-    Adapter::receive(code, t.c_str());
+    HostDispatch::receive(code, t.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveByte(JNIEnv* env, jclass, jint code, jbyteArray data)
 {
     const std::vector<unsigned char> b = toBytes(env, data);
-    Adapter::receive(code, b.data(), int(b.size()));
+    HostDispatch::receive(code, b.data(), int(b.size()));
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_gameStart(JNIEnv* env, jclass, jboolean meFirst,
@@ -86,24 +87,24 @@ JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_gameStart(JNIEnv* env, 
     eng::log("Android gamestart");
     const std::vector<unsigned char> a = toBytes(env, first);
     const std::vector<unsigned char> b = toBytes(env, second);
-    Adapter::gameStart(meFirst == JNI_TRUE, a.data(), int(a.size()), b.data(), int(b.size()));
+    HostDispatch::gameStart(meFirst == JNI_TRUE, a.data(), int(a.size()), b.data(), int(b.size()));
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_callbackAchievement(JNIEnv* env, jclass, jstring id)
 {
     const std::string s = toUtf8(env, id);
-    Adapter::callbackAchievement(s.c_str());
+    HostDispatch::callbackAchievement(s.c_str());
 }
 
 JNIEXPORT jstring JNICALL Java_com_plovtek_utils_JNIManager_getStr(JNIEnv* env, jclass, jstring key)
 {
     const std::string k = toUtf8(env, key);
-    return toJava(env, Adapter::getStr(k.c_str()));
+    return toJava(env, HostDispatch::getStr(k.c_str()));
 }
 
-JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getWinCount(JNIEnv*, jclass) { return Adapter::getWinCount(); }
-JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getLoseCount(JNIEnv*, jclass) { return Adapter::getLoseCount(); }
-JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMapLevel(JNIEnv*, jclass) { return Adapter::getMapLevel(); }
-JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMode(JNIEnv*, jclass) { return Adapter::getMode(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getWinCount(JNIEnv*, jclass) { return HostDispatch::getWinCount(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getLoseCount(JNIEnv*, jclass) { return HostDispatch::getLoseCount(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMapLevel(JNIEnv*, jclass) { return HostDispatch::getMapLevel(); }
+JNIEXPORT jint JNICALL Java_com_plovtek_utils_JNIManager_getMode(JNIEnv*, jclass) { return HostDispatch::getMode(); }
 
 } // extern "C"

@@ -1,6 +1,7 @@
 #include "platform/desktop/HostGlue.h"
 
 #include "bridge/Adapter.h"
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
 #include "platform/desktop/host/DesktopHost.h"
 #include "services/ServiceDumps.h"
@@ -37,15 +38,15 @@ bool desktopHostSet(const std::string& name, const std::string& value, std::stri
     return host->hostSet(name, value, &error);
 }
 
-void hostDeliver(int code) { Adapter::receive(code); }
-void hostDeliverText(int code, const std::string& text) { Adapter::receive(code, text.c_str()); }
+void hostDeliver(int code) { HostDispatch::receive(code); }
+void hostDeliverText(int code, const std::string& text) { HostDispatch::receive(code, text.c_str()); }
 void hostDeliverBytes(int code, const std::vector<uint8_t>& b)
 {
-    Adapter::receive(code, b.data(), int(b.size()));
+    HostDispatch::receive(code, b.data(), int(b.size()));
 }
 void hostDeliverGameStart(bool meFirst, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
 {
-    Adapter::gameStart(meFirst, first.data(), int(first.size()), second.data(), int(second.size()));
+    HostDispatch::gameStart(meFirst, first.data(), int(first.size()), second.data(), int(second.size()));
 }
 
 void desktopHostFrame()

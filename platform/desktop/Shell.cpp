@@ -1,8 +1,8 @@
 #include "platform/desktop/Shell.h"
 
 #include "app/AppDelegate.h"
-#include "app/GameManager.h"
-#include "app/IntroScene.h"
+#include "app/session/GameManager.h"
+#include "app/Scenes.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Audio.h"
@@ -14,12 +14,12 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "menus/MainScene.h"
 #include "platform/desktop/HostGlue.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StateDump.h"
 #include "services/PlayerInfo.h"
 #include "services/StringUtil.h"
+#include "ui/SceneRegistry.h"
 
 #if __has_include("platform/desktop/autoplay/Autoplay.h")
 #include "platform/desktop/autoplay/Autoplay.h"
@@ -80,6 +80,7 @@ bool launch(const ShellOptions& o)
     if (o.scene.empty() || o.scene == "intro") {
         if (o.scene.empty()) return AppDelegate::applicationDidFinishLaunching();
     }
+    registerScenes();
     eng::Director* d = eng::Director::get();
     d->setDisplayStats(false);
     d->setAnimationInterval(1.0 / 60);
@@ -90,16 +91,16 @@ bool launch(const ShellOptions& o)
     eng::Scene* scene = nullptr;
     if (o.scene == "intro") {
         Adapter::ump_consentRequest();
-        scene = IntroScene::createScene();
+        scene = SceneRegistry::create(SceneId::INTRO);
     } else if (o.scene == "main") {
-        scene = MainScene::createScene();
+        scene = SceneRegistry::create(SceneId::MAIN);
     } else if (o.scene == "stage") {
         gm->setGameMode(MODE_STAGE);
         PlayerInfo::getInstance()->setLevel(o.sceneArg);
-        scene = GameScene::createScene();
+        scene = SceneRegistry::create(SceneId::BOARD);
     } else if (o.scene == "endless") {
         gm->setGameMode(MODE_ENDLESS);
-        scene = GameScene::createScene();
+        scene = SceneRegistry::create(SceneId::BOARD);
     } else if (o.scene == "board6") {
         scene = GameScene::createDevelopmentScene(6);
     }

@@ -1,6 +1,6 @@
 #include "platform/desktop/StateDump.h"
 
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Files.h"

@@ -1,6 +1,6 @@
 // The launch flow headless: the intro's tick rule and the first scene choice.
 #include "app/AppDelegate.h"
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "app/IntroScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"

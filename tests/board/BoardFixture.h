@@ -1,7 +1,7 @@
 #pragma once
 // A running board scene on test pictures, with helpers that set cells and
 // drag tray pieces the way a finger does.
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "board/TestPictures.h"

@@ -1,9 +1,12 @@
 // What each incoming host call does, what the game sends in reply, purchase
 // crediting, the sign-in gate and the start of a match.
+#include "app/Scenes.h"
 #include "bridge/MoveEvent.h"
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "services/SaveFixture.h"
+#include "services/SignInGate.h"
 
 #include <functional>
 
@@ -31,7 +34,7 @@ TEST_F(Bridge, PlainIncomingCodes)
         SCOPED_TRACE(c.code);
         gm().reset();
         gm().setGameMode(c.mode);
-        Adapter::receive(c.code);
+        HostDispatch::receive(c.code);
         EXPECT_EQ(gm().isWin(), c.win);
         EXPECT_EQ(gm().isGameFinish(), c.finish);
         EXPECT_EQ(gm().isReadyForStart(), c.ready);
@@ -40,12 +43,12 @@ TEST_F(Bridge, PlainIncomingCodes)
     gm().reset();
     gm().setGameMode(MODE_MULTI);
     gm().setWin(true);
-    Adapter::receive(6);
+    HostDispatch::receive(6);
     EXPECT_FALSE(gm().isWin());
     EXPECT_TRUE(gm().isGameFinish());
 
     gm().reset();
-    Adapter::receive(11, 5);   // every receiveInt is ignored
+    HostDispatch::receive(11, 5);   // every receiveInt is ignored
     EXPECT_FALSE(gm().isWin());
     EXPECT_TRUE(host.sent.empty());
 }
@@ -53,42 +56,42 @@ TEST_F(Bridge, PlainIncomingCodes)
 TEST_F(Bridge, SignInChecksAchievementsAndSignOutForgets)
 {
     player().load("{ \"clearlevel\" : 3 }");
-    Adapter::receive(13);
+    HostDispatch::receive(13);
     EXPECT_TRUE(gm().isSignin());
     EXPECT_EQ(host.sent, (std::vector<std::string>{std::string("31(") + ACHIEVEMENTS[0].id + ")",
                                                    std::string("33(") + LEADERBOARDS[0] + ",3)",
                                                    std::string("33(") + LEADERBOARDS[1] + ",0)",
                                                    std::string("33(") + LEADERBOARDS[2] + ",0)"}));
-    Adapter::receive(14);
+    HostDispatch::receive(14);
     EXPECT_FALSE(gm().isSignin());
 }
 
 TEST_F(Bridge, RecordRequestIsAnsweredWithTheCountryAsText)
 {
     host.national = "KR";
-    Adapter::receive(10);
+    HostDispatch::receive(10);
     EXPECT_EQ(host.sent, std::vector<std::string>{"30(KR,16)"});
 }
 
 TEST_F(Bridge, TextIncomingCodes)
 {
-    Adapter::receive(26, "250");
+    HostDispatch::receive(26, "250");
     EXPECT_EQ(player().getReward(), 250);
-    Adapter::receive(26, "lots");   // not a number: atoi gives 0
+    HostDispatch::receive(26, "lots");   // not a number: atoi gives 0
     EXPECT_EQ(player().getReward(), 0);
 
-    Adapter::receive(34, "tessarinth_gold_2000|$1|tessarinth_gold_20000|$9|x|y");
+    HostDispatch::receive(34, "tessarinth_gold_2000|$1|tessarinth_gold_20000|$9|x|y");
     EXPECT_STREQ(gm().getPrices(0), "$1");
     EXPECT_STREQ(gm().getPrices(3), "$9");
     EXPECT_STREQ(gm().getPrices(1), "BUY");
 
-    Adapter::receive(39, "Rival");
+    HostDispatch::receive(39, "Rival");
     EXPECT_STREQ(gm().getEnemyName(), "Rival");
-    Adapter::receive(39, nullptr);
+    HostDispatch::receive(39, nullptr);
     EXPECT_STREQ(gm().getEnemyName(), "");
 
-    Adapter::receive(77, "ignored");
-    Adapter::receive(3, "not bytes");
+    HostDispatch::receive(77, "ignored");
+    HostDispatch::receive(3, "not bytes");
     EXPECT_EQ(gm().getMultiDataCount(), 0u);
 }
 
@@ -96,7 +99,7 @@ TEST_F(Bridge, RemoteCopyIsMergedWrittenAndSentBack)
 {
     player().setGold(300);   // save_ver 1
     host.sent.clear();
-    Adapter::receive(16, "{ \"save_ver\" : 8, \"gold\" : 9000, \"clearlevel\" : 40 }");
+    HostDispatch::receive(16, "{ \"save_ver\" : 8, \"gold\" : 9000, \"clearlevel\" : 40 }");
     EXPECT_EQ(player().getGold(), 9000);
     const InfoDat f = readInfoDat(infoDat());
     EXPECT_EQ(f.json["save_ver"].asInt64(), 9);
@@ -106,7 +109,7 @@ TEST_F(Bridge, RemoteCopyIsMergedWrittenAndSentBack)
 
     // An older copy changes nothing, yet ours is written and sent back.
     host.sent.clear();
-    Adapter::receive(16, "{ \"save_ver\" : 2, \"gold\" : 1 }");
+    HostDispatch::receive(16, "{ \"save_ver\" : 2, \"gold\" : 1 }");
     EXPECT_EQ(player().getGold(), 9000);
     EXPECT_EQ(readInfoDat(infoDat()).json["save_ver"].asInt64(), 10);
     EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 1u);
@@ -122,7 +125,7 @@ TEST_F(Bridge, PurchasesCreditTheirPack)
     for (auto [id, gold] : cases) {
         SCOPED_TRACE(id);
         const int before = player().getGold();
-        Adapter::receive(36, id);
+        HostDispatch::receive(36, id);
         EXPECT_EQ(player().getGold(), before + gold);
         EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), before + gold);
     }
@@ -140,9 +143,9 @@ TEST_F(Bridge, MoveEventsAreQueuedDecoded)
         {"negative", {2, 0xFF, 0xFF, 0xFF, 0xFE}, {2, {-2, 0, 0, 0, 0, 0, 0, 0}}},
         {"longer than eight values", std::vector<unsigned char>(40, 1), {1, {0x01010101, 0x01010101, 0x01010101, 0x01010101, 0x01010101, 0x01010101, 0x01010101, 0x01010101}}},
     };
-    for (const Case& c : cases) Adapter::receive(3, c.bytes.data(), int(c.bytes.size()));
-    Adapter::receive(3, nullptr, 0);   // nothing to decode
-    Adapter::receive(4, cases[0].bytes.data(), 13);   // only code 3 carries moves
+    for (const Case& c : cases) HostDispatch::receive(3, c.bytes.data(), int(c.bytes.size()));
+    HostDispatch::receive(3, nullptr, 0);   // nothing to decode
+    HostDispatch::receive(4, cases[0].bytes.data(), 13);   // only code 3 carries moves
     ASSERT_EQ(gm().getMultiDataCount(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,12 +176,12 @@ TEST_F(Bridge, MoveEventsEncodeToTheirWireLengths)
 TEST_F(Bridge, SignInGate)
 {
     host.national = "JP";
-    Adapter::requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS);
-    Adapter::requestPlatformFeature(MSG_MULTI_REQUEST);
-    Adapter::requestPlatformFeature(MSG_SIGN_IN);
+    requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS);
+    requestPlatformFeature(MSG_MULTI_REQUEST);
+    requestPlatformFeature(MSG_SIGN_IN);
     gm().setSignin(true);
-    Adapter::requestPlatformFeature(MSG_SHOW_LEADERBOARDS);
-    Adapter::requestPlatformFeature(MSG_MULTI_REQUEST);
+    requestPlatformFeature(MSG_SHOW_LEADERBOARDS);
+    requestPlatformFeature(MSG_MULTI_REQUEST);
     const std::string record = "4a500000000000000000000000000000";
     EXPECT_EQ(host.sent, (std::vector<std::string>{"13(18)", "13(8," + record + ")", "13(13," + record + ")", "19",
                                                    "8(0," + record + ")"}));
@@ -195,10 +198,11 @@ TEST_F(Bridge, QueriesReachTheHostAndTheSaveData)
     EXPECT_TRUE(Adapter::ump_getConsentProcessEnd());
     player().load("{ \"win_count\" : 4, \"lose_count\" : 2 }");
     player().setLevel(77);
-    EXPECT_EQ(Adapter::getWinCount(), 4);
-    EXPECT_EQ(Adapter::getLoseCount(), 2);
-    EXPECT_EQ(Adapter::getMapLevel(), 77);
-    EXPECT_EQ(Adapter::getMode(), 0);
+    EXPECT_EQ(HostDispatch::getWinCount(), 4);
+    EXPECT_EQ(HostDispatch::getLoseCount(), 2);
+    EXPECT_EQ(HostDispatch::getMapLevel(), 77);
+    EXPECT_EQ(HostDispatch::getMode(), 0);
+    EXPECT_STREQ(HostDispatch::getStr("NO_SUCH_KEY"), "Text Load Fail");
 
     // Without a host every call is a no-op and every answer empty.
     Adapter::setHost(nullptr);
@@ -215,6 +219,7 @@ protected:
     void SetUp() override
     {
         Bridge::SetUp();
+        registerScenes();
         eng::Director::get()->reset();
         scene = eng::Scene::create();
         eng::Director::get()->runWithScene(scene);
@@ -234,7 +239,7 @@ TEST_F(MatchStart, SessionChangesAtOnceAndTheSceneAtTheNextFrame)
     gm().pushMultiData(MULTI_DATA{3, {}});
     const unsigned char first[] = {9, 9};
     const unsigned char second[] = {0, 0};
-    Adapter::gameStart(true, first, 2, second, 2);
+    HostDispatch::gameStart(true, first, 2, second, 2);
     EXPECT_TRUE(gm().isCorrectMode(MODE_MULTI));
     EXPECT_TRUE(gm().isMyFirst());
     EXPECT_STREQ(gm().getEnemyNational(), "none");
@@ -242,13 +247,13 @@ TEST_F(MatchStart, SessionChangesAtOnceAndTheSceneAtTheNextFrame)
     EXPECT_TRUE(logged("enemyNation : "));
     // Deferred: still the same scene inside the call, with a one-shot waiting on it.
     EXPECT_EQ(eng::Director::get()->getRunningScene(), scene);
-    EXPECT_TRUE(scene->isScheduled(Adapter::START_KEY));
+    EXPECT_TRUE(scene->isScheduled(HostDispatch::START_KEY));
 
     // The one-shot fires at the next frame's timers; the replacement lands at the one after.
     eng::Director::get()->stepFrame(1.0f / 60);
     eng::Director::get()->stepFrame(1.0f / 60);
     EXPECT_NE(eng::Director::get()->getRunningScene(), scene);
-    EXPECT_FALSE(scene->isScheduled(Adapter::START_KEY));
+    EXPECT_FALSE(scene->isScheduled(HostDispatch::START_KEY));
 }
 
 TEST_F(MatchStart, OpponentCountryComesFromTheSecondBlock)
@@ -262,7 +267,7 @@ TEST_F(MatchStart, OpponentCountryComesFromTheSecondBlock)
         {{0, 'x'}, "none", false},   // reads as empty text
     };
     for (const Case& c : cases) {
-        Adapter::gameStart(c.meFirst, nullptr, 0, c.second.empty() ? nullptr : c.second.data(), int(c.second.size()));
+        HostDispatch::gameStart(c.meFirst, nullptr, 0, c.second.empty() ? nullptr : c.second.data(), int(c.second.size()));
         EXPECT_STREQ(gm().getEnemyNational(), c.national);
         EXPECT_EQ(gm().isMyFirst(), c.meFirst);
     }

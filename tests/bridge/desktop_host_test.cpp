@@ -1,10 +1,12 @@
 // The desktop host does a phone host's duties: answers arrive on a later
 // frame, files stand in for the store, the game service and the remote copy,
 // and every message is one JSON line in the host log.
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/desktop/host/DesktopHost.h"
 #include "services/SaveFixture.h"
+#include "services/SignInGate.h"
 
 #include <cstdlib>
 
@@ -127,7 +129,7 @@ TEST_F(Desktop, RemoteSaveCopyReturnsAtTheNextStart)
 TEST_F(Desktop, GameServiceKeepsUnlocksAndBestScores)
 {
     make();
-    Adapter::receive(13);   // signed in: nothing to unlock yet, three scores reported
+    HostDispatch::receive(13);   // signed in: nothing to unlock yet, three scores reported
     player().load("{ \"save_ver\" : 90, \"win_count\" : 0 }");
     player().setWinCount(1);
     frame();
@@ -153,7 +155,7 @@ TEST_F(Desktop, GameServiceKeepsUnlocksAndBestScores)
 TEST_F(Desktop, SignInAndOutAreAnswered)
 {
     make();
-    Adapter::requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS);
+    requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS);
     EXPECT_FALSE(GameManager::getInstance()->isSignin());
     frame();
     EXPECT_TRUE(GameManager::getInstance()->isSignin());

@@ -2,7 +2,7 @@
 // A fresh PlayerInfo on an empty writable directory, a recording host, a
 // fresh session and captured log lines. Also an independent reader of
 // "info.dat" written from its byte layout.
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/RecordingHost.h"
 #include "engine/Clock.h"

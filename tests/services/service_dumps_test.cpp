@@ -1,5 +1,5 @@
 // The "player" and "sounds" sections of the state dump.
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 #include "engine/Audio.h"
 #include "services/SaveFixture.h"
 #include "services/ServiceDumps.h"

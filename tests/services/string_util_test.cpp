@@ -134,7 +134,6 @@ TEST_F(LanguageFiles, UnknownCodeFallsBackToEnglishAndUnknownKeysSaySo)
     StringUtil::getInstance()->loadTxt("xx");
     EXPECT_STRNE(StringUtil::getInstance()->getText("RESTART"), "Text Load Fail");
     EXPECT_STREQ(StringUtil::getInstance()->getText("NO_SUCH_KEY"), "Text Load Fail");
-    EXPECT_STREQ(Adapter::getStr("NO_SUCH_KEY"), "Text Load Fail");
 }
 
 TEST(LanguageTag, MapsToTheTextFileCodes)

@@ -1,6 +1,6 @@
 #include "platform/desktop/autoplay/Autoplay.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "board/LineWalk.h"

@@ -1,8 +1,9 @@
 #include "platform/desktop/host/DesktopHost.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -174,11 +175,11 @@ void DesktopHost::start()
         if (i) prices += '|';
         prices += std::string(STORE_PRODUCT_IDS[i]) + "|" + SANDBOX_PRICES[i];
     }
-    later([prices] { Adapter::receive(MSG_PRICES, prices.c_str()); });
+    later([prices] { HostDispatch::receive(MSG_PRICES, prices.c_str()); });
     // The remote save copy comes back at the next start.
     std::string remote;
     if (readFile(dataPath(REMOTE_SAVE_FILE), remote))
-        later([remote] { Adapter::receive(MSG_SAVE_DOWNLOAD, remote.c_str()); });
+        later([remote] { HostDispatch::receive(MSG_SAVE_DOWNLOAD, remote.c_str()); });
 }
 
 bool DesktopHost::hostSet(const std::string& name, const std::string& value, std::string* error)
@@ -299,20 +300,20 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
         const std::string product = STORE_PRODUCT_IDS[pack];
         eng::log("sandbox store: %s bought, nothing charged", product.c_str());
         showToast("Sandbox store: " + product + " (no charge)");
-        later([product] { Adapter::receive(MSG_PURCHASE, product.c_str()); });
+        later([product] { HostDispatch::receive(MSG_PURCHASE, product.c_str()); });
         return;
     }
     case MSG_SIGN_IN: {
         const int next = static_cast<int>(number(0));
         later([this, next] {
-            Adapter::receive(MSG_SIGN_IN);
+            HostDispatch::receive(MSG_SIGN_IN);
             if (next == MSG_SHOW_ACHIEVEMENTS || next == MSG_SHOW_LEADERBOARDS || next == MSG_MULTI_REQUEST)
                 perform(next, {});
         });
         return;
     }
     case MSG_SIGN_OUT:
-        later([] { Adapter::receive(MSG_SIGN_OUT); });
+        later([] { HostDispatch::receive(MSG_SIGN_OUT); });
         return;
     case MSG_SAVE_UPLOAD:
         if (!eng::Files::writeAtomic(dataPath(REMOTE_SAVE_FILE), text(0)))
@@ -321,7 +322,7 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
     case MSG_ACHIEVEMENT_UNLOCK: {
         const std::string id = text(0);
         recordAchievement(id);
-        later([id] { Adapter::callbackAchievement(id.c_str()); });
+        later([id] { HostDispatch::callbackAchievement(id.c_str()); });
         return;
     }
     case MSG_LEADERBOARD_SCORE:

@@ -1,7 +1,7 @@
 // Native half of the JVM boundary test: drives AndroidManager directly and
 // reads back the session state that the entry points change. Linked against
 // libtessarinth.so, so it shares the game's singletons.
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "platform/android/AndroidManager.h"
 #include "services/PlayerInfo.h"
 

@@ -2,17 +2,13 @@
 // The session's in-memory state: what the board scene is to run, flags the
 // bridge and the scenes exchange, the opponent, queued two-player moves, prices.
 // Nothing here is saved.
+#include "bridge/MoveEvent.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
-
-// One received two-player move: the kind, then eight values in arrival order.
-struct MULTI_DATA {
-    int32_t kind = 0;
-    int32_t values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-};
 
 // Game modes are bits so one test can cover several.
 enum GameMode : int { MODE_STAGE = 1, MODE_ENDLESS = 2, MODE_MULTI = 4 };

@@ -1,4 +1,4 @@
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 
 #include "bridge/Adapter.h"
 

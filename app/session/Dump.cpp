@@ -1,6 +1,6 @@
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "app/SafeareaManager.h"
+#include "app/session/SafeareaManager.h"
 
 SafeareaManager* SafeareaManager::getInstance()
 {

@@ -1,0 +1,149 @@
+#include "bridge/dispatch/HostDispatch.h"
+
+#include "app/session/GameManager.h"
+#include "bridge/Adapter.h"
+#include "bridge/MoveEvent.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "services/PlayerInfo.h"
+#include "services/StringUtil.h"
+#include "ui/SceneRegistry.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Gold credited for STORE_PRODUCT_IDS[i], the shop's gold pack i.
+constexpr int PACK_GOLD[6] = {500, 1250, 2750, 6000, 16250, 35000};
+constexpr int UNKNOWN_PRODUCT_GOLD = 500;
+
+const unsigned char* record() { return PlayerInfo::getInstance()->getMultiInfo(); }
+} // namespace
+
+void HostDispatch::receive(int code)
+{
+    GameManager* gm = GameManager::getInstance();
+    switch (code) {
+    case MSG_MULTI_READY:
+        gm->setReadyForStart(true);
+        break;
+    case MSG_MULTI_WIN:
+    case MSG_MULTI_ENEMY_LEFT:
+        if (!gm->isCorrectMode(MODE_MULTI)) break;
+        gm->setWin(true);
+        gm->setGameFinish(true);
+        break;
+    case MSG_MULTI_LOSE:
+        if (!gm->isCorrectMode(MODE_MULTI)) break;
+        gm->setWin(false);
+        gm->setGameFinish(true);
+        break;
+    case MSG_MULTI_INFO_REQUEST:
+        // The record goes as text: the host sees the country code up to the first zero byte.
+        Adapter::send(MSG_MULTI_INFO, reinterpret_cast<const char*>(record()), PlayerInfo::MULTI_INFO_LENGTH);
+        break;
+    case MSG_GAME_WIN:
+        gm->setWin(true);
+        gm->setGameFinish(true);
+        break;
+    case MSG_SIGN_IN:
+        gm->setSignin(true);
+        PlayerInfo::getInstance()->checkAchievements();
+        break;
+    case MSG_SIGN_OUT:
+        gm->setSignin(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void HostDispatch::receive(int code, int value)
+{
+    (void)code;
+    (void)value;
+}
+
+void HostDispatch::receive(int code, const char* text)
+{
+    if (!text) text = "";
+    switch (code) {
+    case MSG_SAVE_DOWNLOAD:
+        PlayerInfo::getInstance()->load(text);
+        PlayerInfo::getInstance()->save(true);
+        break;
+    case MSG_REWARD_REQUEST:
+        PlayerInfo::getInstance()->setReward(std::atoi(text));
+        break;
+    case MSG_PRICES:
+        GameManager::getInstance()->setPrices(text);
+        break;
+    case MSG_PURCHASE:
+        setInappPurchase(text);
+        break;
+    case MSG_ENEMY_NAME:
+        GameManager::getInstance()->setEnemyName(text);
+        break;
+    default:
+        break;
+    }
+}
+
+void HostDispatch::receive(int code, const unsigned char* data, int length)
+{
+    if (code != MSG_MULTI_DATA || !data || length <= 0) return;
+    GameManager::getInstance()->pushMultiData(decodeMoveEvent(data, length));
+}
+
+void HostDispatch::gameStart(bool meFirst, const unsigned char* first, int firstLength,
+                             const unsigned char* second, int secondLength)
+{
+    (void)first;   // the host's own data; the game reads nothing from it
+    (void)firstLength;
+    GameManager* gm = GameManager::getInstance();
+    gm->setGameMode(MODE_MULTI);
+    gm->setMyFirst(meFirst);
+
+    char nation[3] = {0, 0, 0};
+    if (second && secondLength >= 1) nation[0] = static_cast<char>(second[0]);
+    if (second && secondLength >= 2) nation[1] = static_cast<char>(second[1]);
+    eng::log("enemyNation : %s", nation);
+    // Two zero bytes mean no country; so does any code that reads as empty text.
+    gm->setEnemyNational(nation[0] == 0 ? "none" : nation);
+    gm->resetMultiData();
+
+    // Never replace the scene inside the host's call: the next frame's timers do it.
+    // Before the first scene there is nothing to replace, and nothing to do it.
+    eng::Scene* running = eng::Director::get()->getRunningScene();
+    if (running) running->scheduleOnce([](float) { start(); }, 0, START_KEY);
+}
+
+void HostDispatch::start()
+{
+    SceneRegistry::open(SceneId::BOARD);
+}
+
+void HostDispatch::callbackAchievement(const char* id)
+{
+    PlayerInfo::getInstance()->callbackAchievement(id);
+}
+
+int HostDispatch::goldForProduct(const char* productId)
+{
+    if (!productId) return UNKNOWN_PRODUCT_GOLD;
+    for (int i = 0; i < 6; ++i)
+        if (std::strcmp(productId, STORE_PRODUCT_IDS[i]) == 0) return PACK_GOLD[i];
+    return UNKNOWN_PRODUCT_GOLD;
+}
+
+void HostDispatch::setInappPurchase(const char* productId)
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    info->setGold(info->getGold() + goldForProduct(productId));
+}
+
+const char* HostDispatch::getStr(const char* key) { return StringUtil::getInstance()->getText(key); }
+int HostDispatch::getWinCount() { return PlayerInfo::getInstance()->getWinCount(); }
+int HostDispatch::getLoseCount() { return PlayerInfo::getInstance()->getLoseCount(); }
+int HostDispatch::getMapLevel() { return PlayerInfo::getInstance()->getLevel(); }
