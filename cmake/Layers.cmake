@@ -21,10 +21,6 @@ set(TESS_LAYER_dispatch_DIRS bridge/dispatch)
 set(TESS_LAYER_app_DIRS app)
 set(TESS_LAYER_platform_DIRS platform/desktop platform/android)
 
-# Folders that are listed before their first file lands: an empty library
-# until then. Any other listed folder that is missing stops the configure step.
-set(TESS_PENDING_DIRS stage)
-
 # Every folder some layer claims, to keep a layer's glob out of a deeper layer's folder.
 set(_tess_all_dirs)
 foreach(layer ${TESS_LAYERS})
@@ -36,10 +32,6 @@ function(tess_layer_sources layer out)
   set(result)
   foreach(dir ${TESS_LAYER_${layer}_DIRS})
     if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
-      if(dir IN_LIST TESS_PENDING_DIRS)
-        message(STATUS "Layer ${layer}: ${dir}/ does not exist yet; nothing to build there")
-        continue()
-      endif()
       message(FATAL_ERROR "Layer ${layer} lists ${dir}/, which does not exist (cmake/Layers.cmake)")
     endif()
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
