@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/net/HttpClient.h"
 
 #include <algorithm>
 
@@ -85,6 +86,7 @@ void Director::stepFrame(float dt)
     if (!(dt >= 0)) dt = 0;
     ++frames_;
     dt_ = dt;
+    HttpClient::pollShared();   // answers arrive before this frame's timers
     service<Scheduler>()->update(dt);
     service<ActionManager>()->update(dt);
     if (transition_ != Transition::None) {

@@ -15,5 +15,6 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"

@@ -1,6 +1,8 @@
 #include "platform/desktop/Script.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -137,8 +139,21 @@ bool Script::parse(const std::string& text, std::string& error)
             u.point = b;
             add(u);
         } else if (cmd == "key") {
-            if (w.size() != 2 || w[1] != "back") return fail("key knows only 'back'");
-            add(ScriptStep{ScriptStep::KeyBack});
+            if (w.size() != 2 || (w[1] != "back" && w[1] != "return" && w[1] != "delete"))
+                return fail("key knows 'back', 'return' and 'delete'");
+            add(ScriptStep{w[1] == "back" ? ScriptStep::KeyBack : w[1] == "return" ? ScriptStep::KeyReturn : ScriptStep::KeyDelete});
+        } else if (cmd == "type") {
+            if (w.size() < 2) return fail("type needs the text to type");
+            ScriptStep s{ScriptStep::Type};
+            s.text = restAfter(line, 1);
+            add(s);
+        } else if (cmd == "http") {
+            float secs = 10;
+            if (w.size() < 2 || w[1] != "wait" || w.size() > 3 || (w.size() == 3 && (!toFloat(w[2], secs) || secs <= 0 || secs > 600)))
+                return fail("http knows only 'wait [SECONDS]' (0 < SECONDS <= 600)");
+            ScriptStep s{ScriptStep::HttpWait};
+            s.seconds = secs;
+            add(s);
         } else if (cmd == "screenshot" || cmd == "dump") {
             if (w.size() != 2) return fail(cmd + " needs a file name");
             ScriptStep s{cmd == "dump" ? ScriptStep::Dump : ScriptStep::Screenshot};
@@ -227,6 +242,25 @@ bool Script::runFrame(ScriptActions& act, std::string& error)
         case ScriptStep::HostSet:
             if (!act.hostSet(s.text, s.value, err)) return fail(err);
             break;
+        case ScriptStep::Type:
+            if (!act.typeText(s.text)) return fail("type: no text box is being edited");
+            break;
+        case ScriptStep::KeyReturn:
+            if (!act.keyReturn()) return fail("key return: no text box is being edited");
+            break;
+        case ScriptStep::KeyDelete:
+            if (!act.keyDelete()) return fail("key delete: no text box is being edited");
+            break;
+        case ScriptStep::HttpWait: {
+            // Frames pass (a little real time apart) until every request has answered.
+            if (act.networkIdle()) { httpDeadline_ = -1; break; }
+            const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            if (httpDeadline_ < 0) httpDeadline_ = now + s.seconds;
+            if (now > httpDeadline_) return fail("http wait: requests still running after the time allowed");
+            --pc_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return true;
+        }
         }
     }
     return true;

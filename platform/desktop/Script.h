@@ -11,11 +11,13 @@
 struct ScriptStep {
     enum Kind {
         Wait, Down, Move, Up, Cancel, KeyBack, Screenshot, Dump, Quit,
-        HostReceive, HostReceiveText, HostReceiveBytes, HostGameStart, HostSet
+        HostReceive, HostReceiveText, HostReceiveBytes, HostGameStart, HostSet,
+        Type, KeyReturn, KeyDelete, HttpWait
     } kind;
     explicit ScriptStep(Kind k) : kind(k) {}
     int line = 0;
     int64_t frames = 0;          // Wait
+    double seconds = 0;          // HttpWait: real seconds at most
     eng::Vec2 point;             // Down, Move, Up
     int code = 0;                // HostReceive*
     std::string text;            // file names, texts, host set name
@@ -41,6 +43,12 @@ public:
     virtual void hostReceiveBytes(int code, const std::vector<uint8_t>& bytes) = 0;
     virtual void hostGameStart(bool meFirst, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second) = 0;
     virtual bool hostSet(const std::string& name, const std::string& value, std::string& error) = 0;
+    // Text typed into the text box being edited; false when none is.
+    virtual bool typeText(const std::string& text) { (void)text; return false; }
+    virtual bool keyReturn() { return false; }
+    virtual bool keyDelete() { return false; }
+    // True when no HTTP request is running.
+    virtual bool networkIdle() { return true; }
 };
 
 class Script {
@@ -62,4 +70,5 @@ private:
     size_t pc_ = 0;
     int64_t waiting_ = 0;
     bool quit_ = false;
+    double httpDeadline_ = -1;   // real time at which an "http wait" gives up
 };

@@ -14,6 +14,8 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/TextInput.h"
+#include "engine/net/HttpClient.h"
 #include "platform/desktop/HostGlue.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StateDump.h"
@@ -69,6 +71,25 @@ public:
     {
         return desktopHostSet(name, value, error);
     }
+    bool typeText(const std::string& text) override
+    {
+        if (!eng::EditBox::focused()) return false;
+        eng::EditBox::focused()->insertText(text);
+        return true;
+    }
+    bool keyReturn() override
+    {
+        if (!eng::EditBox::focused()) return false;
+        eng::EditBox::focused()->pressReturn();
+        return true;
+    }
+    bool keyDelete() override
+    {
+        if (!eng::EditBox::focused()) return false;
+        eng::EditBox::focused()->deleteBackward();
+        return true;
+    }
+    bool networkIdle() override { return eng::HttpClient::get()->inFlight() == 0; }
 
 private:
     static eng::EventDispatcher* dispatcher() { return eng::Director::get()->getEventDispatcher(); }
@@ -121,6 +142,36 @@ bool isBackKey(SDL_Keycode k)
     return k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
 }
 
+// While a text box is edited, typing keys go to it instead of being the back key.
+bool editKey(const SDL_KeyboardEvent& key)
+{
+    eng::EditBox* box = eng::EditBox::focused();
+    if (!box) return false;
+    switch (key.keysym.sym) {
+    case SDLK_BACKSPACE: if (key.type == SDL_KEYDOWN) box->deleteBackward(); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: if (key.type == SDL_KEYDOWN && !key.repeat) box->pressReturn(); return true;
+    case SDLK_ESCAPE: if (key.type == SDL_KEYDOWN && !key.repeat) box->endEditing(); return true;
+    default: return false;
+    }
+}
+
+// The window's text input follows the editing box (on a phone, SDL shows the keyboard).
+void installTextInputHooks()
+{
+    SDL_StopTextInput();
+    eng::TextInputHooks hooks;
+    hooks.show = [](eng::InputMode, eng::ReturnKey, eng::Rect area) {
+        const eng::Size px = eng::Display::get()->pixelSize();
+        SDL_Rect r{int(area.origin.x * px.width / 720), int((1280 - area.origin.y - area.size.height) * px.height / 1280),
+                   int(area.size.width * px.width / 720), int(area.size.height * px.height / 1280)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    };
+    hooks.hide = [] { SDL_StopTextInput(); };
+    eng::EditBox::setTextInputHooks(std::move(hooks));
+}
+
 // Returns false when the window was closed.
 bool pumpWindowEvents()
 {
@@ -138,10 +189,15 @@ bool pumpWindowEvents()
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && ev->isTouchDown()) ev->touchEnded(windowToDesign(e.button.x, e.button.y));
             break;
+        case SDL_TEXTINPUT:
+            if (eng::EditBox* box = eng::EditBox::focused()) box->insertText(e.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (editKey(e.key)) break;
             if (isBackKey(e.key.keysym.sym) && !e.key.repeat) ev->keyPressed(eng::KeyCode::Back);
             break;
         case SDL_KEYUP:
+            if (editKey(e.key)) break;
             if (isBackKey(e.key.keysym.sym)) ev->keyReleased(eng::KeyCode::Back);
             break;
         case SDL_WINDOWEVENT:
@@ -265,6 +321,7 @@ int runShell(const ShellOptions& o)
     d->setFrameSize(px);
     if (o.headless || !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
 
+    if (!o.headless) installTextInputHooks();
     installDesktopHost(o);
 
 #ifdef TESS_HAVE_AUTOPLAY
@@ -283,6 +340,7 @@ int runShell(const ShellOptions& o)
     if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
     const int rc = o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
                               : runWindow(o, o.script.empty() ? nullptr : &script);
+    eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended
     d->reset();
     shutdownDesktopHost();
     eng::Audio::get()->close();

@@ -5,8 +5,13 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/desktop/host/DesktopHost.h"
+#include "engine/net/HttpClient.h"
 #include "services/SaveFixture.h"
 #include "services/SignInGate.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 
@@ -87,6 +92,47 @@ TEST_F(Desktop, EveryOutgoingMessageIsOneJsonLine)
     EXPECT_EQ(lines[4]["args"].size(), 0u);
     // The fields in the documented order.
     EXPECT_EQ(readBytes(o.hostLogPath).rfind("{\"frame\":", 0), 0u);
+}
+
+TEST_F(Desktop, HttpRequestsAreLinesOfTheHostLog)
+{
+    testsupport::LoopbackHttpServer server(10);
+    ASSERT_TRUE(server.start());
+    testsupport::LoopbackHttpServer::Reply ok;
+    ok.body = "{}";
+    server.route("/policy_ver_check/policy.json", ok);
+    DesktopHostOptions o;
+    o.hostLogPath = (dir / "host.jsonl").string();
+    make(o);
+    int answers = 0;
+    eng::HttpRequest a, b, c;
+    a.url = server.url("/policy_ver_check/policy.json");
+    b.url = server.url("/nothing");
+    c.method = eng::HttpMethod::Post;   // no address: fails without a connection
+    auto ha = eng::HttpClient::get()->send(a, [&](const eng::HttpResponse&) { ++answers; });
+    auto hb = eng::HttpClient::get()->send(b, [&](const eng::HttpResponse&) { ++answers; });
+    auto hc = eng::HttpClient::get()->send(c, [&](const eng::HttpResponse&) { ++answers; });
+    for (int i = 0; i < 5000 && answers < 3; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers, 3);
+    std::vector<Json::Value> lines = hostLog(o.hostLogPath);
+    std::vector<Json::Value> http;
+    for (auto& l : lines)
+        if (l.isMember("http")) http.push_back(l);
+    ASSERT_EQ(http.size(), 3u);
+    std::sort(http.begin(), http.end(), [](const Json::Value& x, const Json::Value& y) { return x["url"].asString() < y["url"].asString(); });
+    EXPECT_EQ(http[0]["http"].asString(), "POST");
+    EXPECT_EQ(http[0]["status"].asInt(), 0);
+    EXPECT_EQ(http[0]["error"].asString(), "no address");
+    EXPECT_EQ(http[1]["status"].asInt(), 404);
+    EXPECT_EQ(http[2]["http"].asString(), "GET");
+    EXPECT_EQ(http[2]["url"].asString(), a.url);
+    EXPECT_EQ(http[2]["status"].asInt(), 200);
+    EXPECT_EQ(http[2]["bytes"].asInt(), 2);
+    EXPECT_TRUE(http[2]["seconds"].isDouble());
+    EXPECT_FALSE(http[2].isMember("error"));
 }
 
 TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)

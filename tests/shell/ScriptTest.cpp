@@ -25,6 +25,12 @@ struct Recorder : ScriptActions {
         note(std::string("start ") + (f ? "1 " : "0 ") + std::to_string(a.size()) + " " + std::to_string(b.size()));
     }
     bool hostSet(const std::string& n, const std::string& v, std::string&) override { note("set " + n + "=" + v); return true; }
+    bool editing = true;
+    int busyFrames = 0;   // frames the network stays busy
+    bool typeText(const std::string& t) override { note("type [" + t + "]"); return editing; }
+    bool keyReturn() override { note("return"); return editing; }
+    bool keyDelete() override { note("delete"); return editing; }
+    bool networkIdle() override { return busyFrames == 0 || --busyFrames == 0; }
 
     // Runs the script the way the shell does: one runFrame per frame.
     void run(Script& s, int maxFrames = 1000)
@@ -43,7 +49,10 @@ TEST(Script, BadLinesReportTheirLineNumber)
         {"wait -1", "script:1: wait needs seconds >= 0"},
         {"frames 1.5", "script:1: frames needs a whole number >= 0"},
         {"drag 0 0 1 1 0", "script:1: drag STEPS must be 1..10000"},
-        {"key home", "script:1: key knows only 'back'"},
+        {"key home", "script:1: key knows 'back', 'return' and 'delete'"},
+        {"type", "script:1: type needs the text to type"},
+        {"http get", "script:1: http knows only 'wait [SECONDS]' (0 < SECONDS <= 600)"},
+        {"http wait 0", "script:1: http knows only 'wait [SECONDS]' (0 < SECONDS <= 600)"},
         {"host receive x", "script:1: host receive needs a CODE"},
         {"host receive 3 bytes 0g", "script:1: host receive CODE bytes needs one HEX block"},
         {"host gamestart 2 - -", "script:1: host gamestart needs ME_FIRST(0|1) FIRST_HEX SECOND_HEX"},
@@ -94,6 +103,25 @@ TEST(Script, AFailedStepStopsWithItsLine)
     Recorder r;
     EXPECT_FALSE(s.runFrame(r, err));
     EXPECT_EQ(err, "script:3: cannot write dump '/nonexistent/d.json'");
+}
+
+TEST(Script, TypingAndWaitingForTheNetwork)
+{
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("type 12 34 \nkey delete\nkey return\nhttp wait\ntap 1 1\n", err)) << err;
+    Recorder r;
+    r.busyFrames = 3;   // the wait lets frames pass until the network is idle
+    r.run(s);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"0:type [12 34]", "0:delete", "0:return", "2:down 1,1", "3:up 1,1"}));
+
+    // Typing with no box being edited is a failed step.
+    Script t;
+    ASSERT_TRUE(t.parse("wait 0\ntype 5\n", err));
+    Recorder q;
+    q.editing = false;
+    EXPECT_FALSE(t.runFrame(q, err));
+    EXPECT_EQ(err, "script:2: type: no text box is being edited");
 }
 
 TEST(Options, FlagsAndTheirErrors)

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/net/HttpClient.h"
 
 #include <json/json.h>
 
@@ -157,6 +158,7 @@ DesktopHost::~DesktopHost()
 {
     if (scheduled_) eng::Director::get()->getScheduler()->unschedule(this, TIMER_KEY);
     if (Adapter::getHost() == this) Adapter::setHost(nullptr);
+    eng::HttpClient::get()->setRequestLog(nullptr);
     if (log_) std::fclose(log_);
     for (int pid : children_) waitpid(pid, nullptr, WNOHANG);
 }
@@ -164,6 +166,7 @@ DesktopHost::~DesktopHost()
 void DesktopHost::start()
 {
     Adapter::setHost(this);
+    eng::HttpClient::get()->setRequestLog([this](const eng::HttpLogEntry& e) { logRequest(e); });
     if (!scheduled_) {
         eng::Director::get()->getScheduler()->schedule(this, TIMER_KEY, [this](float dt) { update(dt); }, 0, -1, 0,
                                                        false);
@@ -277,6 +280,20 @@ void DesktopHost::logMessage(int code, const std::vector<Arg>& args)
     line += "]}\n";
     std::fputs(line.c_str(), log_);
     std::fflush(log_);   // a crashed run still leaves its messages
+}
+
+void DesktopHost::logRequest(const eng::HttpLogEntry& e)
+{
+    if (!log_) return;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", e.seconds);
+    std::string line = "{\"frame\":" + std::to_string(eng::Director::get()->getFrameCount()) + ",\"http\":\"" + e.method +
+                       "\",\"url\":" + quoted(e.url) + ",\"status\":" + std::to_string(e.status) +
+                       ",\"bytes\":" + std::to_string(e.bytes) + ",\"seconds\":" + seconds;
+    if (!e.error.empty()) line += ",\"error\":" + quoted(e.error);
+    line += "}\n";
+    std::fputs(line.c_str(), log_);
+    std::fflush(log_);
 }
 
 void DesktopHost::handle(int code, const std::vector<Arg>& args)

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+struct HttpLogEntry;
+}
+
 struct DesktopHostOptions {
     std::string languageTag;   // empty: from the environment (LANG)
     std::string country;       // empty: from the language tag or the environment
@@ -67,6 +71,8 @@ private:
         std::string text;   // text, or the bytes themselves
     };
     void logMessage(int code, const std::vector<Arg>& args);
+    // One line per finished HTTP request: method, address, status, bytes, time.
+    void logRequest(const eng::HttpLogEntry& e);
     void handle(int code, const std::vector<Arg>& args);
     // The host's side of a message (also what it carries out after a sign-in).
     void perform(int code, const std::vector<Arg>& args);

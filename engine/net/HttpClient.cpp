@@ -1,0 +1,277 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace eng {
+
+namespace {
+HttpClient* shared = nullptr;
+
+const char* methodName(HttpMethod m) { return m == HttpMethod::Post ? "POST" : "GET"; }
+
+bool hasWebScheme(const std::string& url)
+{
+    auto starts = [&](const char* p) {
+        const size_t n = std::char_traits<char>::length(p);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
+long millis(float seconds) { return seconds > 0 ? long(std::ceil(double(seconds) * 1000.0)) : 0; }
+} // namespace
+
+struct HttpClient::Impl {
+    struct Transfer {
+        uint64_t id = 0;
+        HttpRequest request;
+        Callback callback;
+        CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
+        std::string body;
+        bool overCap = false;
+        std::string startError;   // set when the request could not start
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+
+    CURLM* multi = nullptr;
+    uint64_t nextId = 1;
+    std::map<uint64_t, std::unique_ptr<Transfer>> running;   // in id order
+    std::set<uint64_t> delivering;                           // finished, callback not yet run
+    std::function<void(const HttpLogEntry&)> log;
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user)
+    {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (t->body.size() + n > t->request.maxBytes) {
+            t->overCap = true;
+            return 0;   // aborts the transfer
+        }
+        t->body.append(data, n);
+        return n;
+    }
+
+    void release(Transfer& t)
+    {
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        if (t.headers) curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+
+    bool start(Transfer& t)
+    {
+        const HttpRequest& r = t.request;
+        if (r.url.empty()) { t.startError = "no address"; return false; }
+        if (!hasWebScheme(r.url)) { t.startError = "not an http or https address"; return false; }
+        CURL* e = curl_easy_init();
+        if (!e) { t.startError = "cannot start a transfer"; return false; }
+        t.easy = e;
+        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(r.maxRedirects, 0)));
+        // Certificates are checked against the system's store (libcurl's default bundle).
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(millis(r.connectTimeout), 1L));
+        // A stalled answer: under one byte a second for the read time-out.
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(long(std::ceil(r.readTimeout)), 1L));
+        if (r.totalTimeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.totalTimeout));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "tessarinth/" TESS_VERSION);
+        if (r.method == HttpMethod::Post) {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+            if (!r.contentType.empty())
+                t.headers = curl_slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
+            t.headers = curl_slist_append(t.headers, "Expect:");   // no 100-continue round trip
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        }
+        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+            t.startError = "cannot start a transfer";
+            release(t);
+            return false;
+        }
+        return true;
+    }
+
+    HttpResponse finish(Transfer& t, CURLcode code)
+    {
+        HttpResponse r;
+        r.url = t.request.url;
+        if (!t.startError.empty()) {
+            r.error = t.startError;
+            return r;
+        }
+        long status = 0;
+        double seconds = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(t.easy, CURLINFO_TOTAL_TIME, &seconds);
+        r.seconds = seconds;
+        if (code == CURLE_OK) {
+            r.succeeded = true;
+            r.status = status;
+            r.body = std::move(t.body);
+            return r;
+        }
+        r.status = 0;
+        if (t.overCap || code == CURLE_FILESIZE_EXCEEDED)
+            r.error = "body over " + std::to_string(t.request.maxBytes) + " bytes";
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+            r.error = "timed out";
+        else if (code == CURLE_PARTIAL_FILE)
+            r.error = "body cut off";
+        else if (code == CURLE_TOO_MANY_REDIRECTS)
+            r.error = "too many redirects";
+        else
+            r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+        return r;
+    }
+};
+
+HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& o) noexcept
+{
+    if (this != &o) {
+        cancel();
+        id_ = o.id_;
+        o.id_ = 0;
+    }
+    return *this;
+}
+
+void HttpRequestHandle::cancel()
+{
+    if (id_ && shared) shared->cancel(id_);
+    id_ = 0;
+}
+
+bool HttpRequestHandle::pending() const { return id_ && shared && shared->isPending(id_); }
+
+HttpClient* HttpClient::get()
+{
+    // Lives for the process: handles may be dropped during static destruction.
+    if (!shared) shared = new HttpClient();
+    return shared;
+}
+
+void HttpClient::pollShared()
+{
+    if (shared) shared->poll();
+}
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient()
+{
+    cancelAll();
+    curl_multi_cleanup(impl_->multi);
+}
+
+HttpRequestHandle HttpClient::send(HttpRequest request, Callback callback)
+{
+    auto t = std::make_unique<Impl::Transfer>();
+    t->id = impl_->nextId++;
+    t->request = std::move(request);
+    t->callback = std::move(callback);
+    impl_->start(*t);   // a request that cannot start fails at the next poll
+    const uint64_t id = t->id;
+    impl_->running.emplace(id, std::move(t));
+    return HttpRequestHandle(id);
+}
+
+void HttpClient::poll()
+{
+    Impl& m = *impl_;
+    if (m.running.empty()) return;
+    int still = 0;
+    curl_multi_perform(m.multi, &still);
+
+    std::vector<std::pair<std::unique_ptr<Impl::Transfer>, HttpResponse>> done;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Impl::Transfer* t = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        if (!t) continue;
+        auto it = m.running.find(t->id);
+        if (it == m.running.end()) continue;
+        HttpResponse r = m.finish(*t, msg->data.result);
+        m.release(*t);
+        done.emplace_back(std::move(it->second), std::move(r));
+        m.running.erase(it);
+    }
+    for (auto it = m.running.begin(); it != m.running.end();) {
+        if (it->second->easy) { ++it; continue; }
+        HttpResponse r = m.finish(*it->second, CURLE_OK);
+        done.emplace_back(std::move(it->second), std::move(r));
+        it = m.running.erase(it);
+    }
+    if (done.empty()) return;
+    std::sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
+    for (auto& d : done) m.delivering.insert(d.first->id);
+
+    for (auto& [t, r] : done) {
+        // An earlier callback of this batch may have cancelled this one.
+        if (!m.delivering.count(t->id)) continue;
+        if (m.log)
+            m.log({methodName(t->request.method), r.url, r.status, r.body.size(), r.seconds, r.error});
+        m.delivering.erase(t->id);
+        if (t->callback) t->callback(r);
+    }
+}
+
+void HttpClient::cancel(uint64_t id)
+{
+    Impl& m = *impl_;
+    m.delivering.erase(id);
+    auto it = m.running.find(id);
+    if (it == m.running.end()) return;
+    m.release(*it->second);
+    m.running.erase(it);
+}
+
+bool HttpClient::isPending(uint64_t id) const
+{
+    return impl_->running.count(id) || impl_->delivering.count(id);
+}
+
+void HttpClient::cancelAll()
+{
+    Impl& m = *impl_;
+    for (auto& [id, t] : m.running) m.release(*t);
+    m.running.clear();
+    m.delivering.clear();
+}
+
+size_t HttpClient::inFlight() const { return impl_->running.size(); }
+
+void HttpClient::setRequestLog(std::function<void(const HttpLogEntry&)> log) { impl_->log = std::move(log); }
+
+} // namespace eng
