@@ -178,6 +178,7 @@ void Director::reset()
     frames_ = 0;
     dt_ = 0;
     tElapsed_ = tDuration_ = 0;
+    endRequested_ = false;
     animating_ = true;
 }
 

@@ -64,6 +64,9 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
+    // Asks the platform loop to end the application after this frame.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
 
     // Draw the running scene (and, during a transition, both scenes).
     void drawScene(class RenderContext& ctx);
@@ -80,7 +83,7 @@ private:
     Size design_{720, 1280};
     Size frame_{720, 1280};
     double interval_ = 1.0 / 60;
-    bool stats_ = false, animating_ = true, hasWindow_ = false;
+    bool stats_ = false, animating_ = true, hasWindow_ = false, endRequested_ = false;
     uint64_t frames_ = 0;
     float dt_ = 0;
     Scene* running_ = nullptr;     // retained

@@ -129,6 +129,7 @@ void Label::shape() {
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(s.layout, &ink, &logical);
 
+    textSize_ = Size(float(logical.width), float(logical.height));
     const float w = boxed ? box_.width : float(logical.width);
     const float h = box_.height > 0 && std::isfinite(box_.height) ? box_.height : float(logical.height);
     setContentSize(Size(w, h));

@@ -37,6 +37,8 @@ public:
     // The default family list: Latin, CJK, Devanagari and Thai faces, then
     // whatever fontconfig finds (the repo's fonts/ included).
     static const char* defaultFontFamilies();
+    // The laid-out text's extent (its line boxes), which may pass the box.
+    Size getTextSize() const { return textSize_; }
     // Characters no installed font has (drawn as boxes); 0 when all are covered.
     int missingGlyphs() const;
 
@@ -56,6 +58,7 @@ protected:
     struct Shaped;
     Shaped* shaped_ = nullptr;
     Rect quad_;            // where the texture goes, in content coordinates
+    Size textSize_;
 };
 
 } // namespace eng

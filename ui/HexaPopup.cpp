@@ -36,6 +36,17 @@ bool HexaPopup::init()
     return true;
 }
 
+void HexaPopup::setFramePicture(const std::string& file)
+{
+    eng::NineSlice* f = eng::NineSlice::create(file, eng::Rect(0, 80, 720, 4));
+    if (!f) return;
+    f->setPosition(frame->getPosition());
+    f->setContentSize(frame->getContentSize());
+    removeChild(frame);
+    addChild(f, 5);
+    frame = f;
+}
+
 void HexaPopup::setTitle(eng::Node* t)
 {
     if (title) removeChild(title);

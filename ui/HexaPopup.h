@@ -32,6 +32,8 @@ public:
     eng::Node* getContent() const { return content; }
     // Adds a title picture (drawing order 5) resting on the closed bar.
     void setTitle(eng::Node* t);
+    // Another panel picture with the same stretchable strip; kept when absent.
+    void setFramePicture(const std::string& file);
 
 protected:
     HexaPopup() = default;

@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/ButtonRouter.h"
 
+#include <string>
 #include <vector>
 
 class SBPopup : public eng::Layer {
@@ -31,6 +32,9 @@ public:
     bool isTouchProcessing() const { return router.isTouchProcessing(); }
     Button* getPressedButton() const { return router.pressed(); }
     Button* makeButton(const std::string& normalFile, TAG_BTN tag, const std::string& clickFile = "");
+
+    // What the popup shows now, for the state dump ("" when it has one look only).
+    virtual std::string currentView() const { return {}; }
 
     // Popups now on screen, oldest first (state dump, tests).
     static const std::vector<SBPopup*>& openPopups();

@@ -234,6 +234,7 @@ int runHeadless(const ShellOptions& o, Script* script)
         d->stepFrame(STEP);
         if (o.render) eng::Display::get()->renderFrame();
         ++stepped;
+        if (d->isEndRequested()) break;
     }
     return 0;
 }
@@ -263,6 +264,7 @@ int runWindow(const ShellOptions& o, Script* script)
         d->stepFrame(d->isAnimating() ? dt : 0.0f);
         eng::Display::get()->renderFrame();
         ++stepped;
+        if (d->isEndRequested()) break;
         // Pace to about 60 frames a second when the driver does not wait for vsync.
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < d->getAnimationInterval()) SDL_Delay(Uint32((d->getAnimationInterval() - spent) * 1000.0));

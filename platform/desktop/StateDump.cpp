@@ -45,7 +45,12 @@ Json::Value buildStateDump()
     v["time"] = Json::Int64(eng::Clock::now());
     v["scene"] = rootLayerName();
     Json::Value popups(Json::arrayValue);
-    for (SBPopup* p : SBPopup::openPopups()) popups.append(classNameOf(p, typeid(*p)));
+    for (SBPopup* p : SBPopup::openPopups()) {
+        Json::Value entry(Json::objectValue);
+        entry["class"] = classNameOf(p, typeid(*p));
+        entry["view"] = p->currentView();
+        popups.append(entry);
+    }
     v["popups"] = popups;
     v["game"] = dumpGameManager();
     Json::Value missing(Json::arrayValue);
