@@ -11,7 +11,9 @@ void registerScenes()
 {
     SceneRegistry::set(SceneId::INTRO, &IntroScene::createScene);
     SceneRegistry::set(SceneId::AGREE, &AgreeLayer::scene);
-    SceneRegistry::set(SceneId::MORE, &MoreScene::createScene);
+    // The promotion page exists only once its pictures are ready; until then
+    // every more-games button hands the request to the host.
+    SceneRegistry::set(SceneId::MORE, [] { return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr; });
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
     SceneRegistry::set(SceneId::BOARD, &GameScene::createScene);
 }

@@ -9,7 +9,7 @@
 #
 # A folder belongs to the layer that names the longest prefix of its path
 # (bridge/dispatch/ is not bridge/).
-set(TESS_LAYERS engine bridge session services ui screens dispatch app platform)
+set(TESS_LAYERS engine bridge session ui services screens dispatch app platform)
 set(TESS_LAYER_engine_DIRS engine)
 set(TESS_LAYER_bridge_DIRS bridge)
 set(TESS_LAYER_session_DIRS app/session)

@@ -1,13 +1,11 @@
 #include "services/ChoicePopup.h"
 
-#include "board/GameScene.h"
 #include "bridge/Adapter.h"
-#include "consent/MoreManager.h"
 #include "engine/Director.h"
-#include "menus/MainScene.h"
 #include "services/PlayerInfo.h"
 #include "services/QuestionPopup.h"
 #include "services/SoundManager.h"
+#include "ui/SceneRegistry.h"
 
 namespace {
 struct KindInfo {
@@ -28,7 +26,7 @@ void leaveGameForMenu()
     Adapter::send(MSG_GAME_EXIT);
     Adapter::send(MSG_POPUP_OFF);
     if (PlayerInfo::getInstance()->getReviewCount() == 0) Adapter::send(MSG_SHOW_AD);
-    eng::Director::get()->replaceScene(MainScene::createScene(), eng::Transition::SlideInLeft, 0.4f);
+    SceneRegistry::open(SceneId::MAIN, eng::Transition::SlideInLeft);
 }
 } // namespace
 
@@ -99,10 +97,8 @@ void ChoicePopup::pressMore()
     if (answered) return;
     answered = true;
     Adapter::send(MSG_POPUP_OFF);
-    if (MoreManager::getInstance()->isMoreViewOk()) {
-        eng::Director::get()->replaceScene(MoreScene::createScene(), eng::Transition::SlideInLeft, 0.4f);
-        return;
-    }
+    // The promotion's factory makes no scene while the promotion is not ready.
+    if (SceneRegistry::open(SceneId::MORE, eng::Transition::SlideInLeft)) return;
     Adapter::send(MSG_OVERLAY_OFF);
     Adapter::send(MSG_MORE_GAMES);
     closeAnimation();
@@ -131,7 +127,7 @@ void ChoicePopup::callbackYes()
         break;
     case CHOICE_RESTART:
         Adapter::send(MSG_POPUP_OFF);
-        eng::Director::get()->replaceScene(GameScene::createScene(), eng::Transition::Fade, 0.4f);
+        SceneRegistry::open(SceneId::BOARD, eng::Transition::Fade);
         break;
     default:
         Adapter::send(MSG_POPUP_OFF);

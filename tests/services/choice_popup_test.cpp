@@ -1,18 +1,17 @@
 // The alert and the choice popup through real taps: their look, what each
 // answer tells the host and does, and one answer per popup.
-#include "app/GameManager.h"
-#include "board/GameScene.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/RecordingHost.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
-#include "menus/MainScene.h"
 #include "services/AlertPopup.h"
 #include "services/ChoicePopup.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "services/StringUtil.h"
 #include "support/Popups.h"
+#include "ui/SceneRegistry.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +19,21 @@
 using namespace testsupport;
 
 namespace {
+
+// Screens stand in as plain scenes named after their id.
+template <SceneId ID>
+eng::Scene* namedScene()
+{
+    eng::Scene* s = eng::Scene::create();
+    s->setName("scene" + std::to_string(int(ID)));
+    return s;
+}
+
+std::string runningName()
+{
+    eng::Scene* s = eng::Director::get()->getRunningScene();
+    return s ? s->getName() : "";
+}
 
 class Questions : public HeadlessTest {
 protected:
@@ -30,12 +44,16 @@ protected:
         PlayerInfo::removeInstance();
         StringUtil::getInstance()->loadTxt("en");
         Adapter::setHost(&host);
+        SceneRegistry::set(SceneId::MAIN, &namedScene<SceneId::MAIN>);
+        SceneRegistry::set(SceneId::BOARD, &namedScene<SceneId::BOARD>);
+        SceneRegistry::set(SceneId::MORE, nullptr);   // the promotion is not ready
         scene = eng::Scene::create();
         eng::Director::get()->runWithScene(scene);
         SoundManager::getInstance()->takePlayedEffects();
     }
     void TearDown() override
     {
+        for (SceneId id : {SceneId::MAIN, SceneId::BOARD}) SceneRegistry::set(id, nullptr);
         Adapter::setHost(nullptr);
         HeadlessTest::TearDown();
     }
@@ -118,18 +136,14 @@ TEST_P(ChoiceAnswers, EachAnswerTellsTheHostAndDoesItsPart)
     tap({x, 175});
     tap({x, 175});   // a second tap must not answer again
     backKey();
-    // The next screen announces itself (38); the rest is the popup's.
-    std::vector<std::string> sent;
-    for (const std::string& m : host.sent)
-        if (m.rfind("38(", 0) != 0) sent.push_back(m);
-    EXPECT_EQ(sent, a.sent);
+    EXPECT_EQ(host.sent, a.sent);
     EXPECT_EQ(info->getReviewCount(), a.reviewAfter);
     stepFrames(40);
 
     eng::Director* d = eng::Director::get();
     EXPECT_EQ(d->isEndRequested(), a.goes == Goes::Ends);
-    EXPECT_EQ(runningLayer<MainScene>() != nullptr, a.goes == Goes::ToMenu);
-    EXPECT_EQ(runningLayer<GameScene>() != nullptr, a.goes == Goes::ToBoard);
+    EXPECT_EQ(runningName() == "scene" + std::to_string(int(SceneId::MAIN)), a.goes == Goes::ToMenu);
+    EXPECT_EQ(runningName() == "scene" + std::to_string(int(SceneId::BOARD)), a.goes == Goes::ToBoard);
     if (a.goes == Goes::Closes) EXPECT_EQ(choice->getParent(), nullptr);
     if (a.goes == Goes::Stays || a.goes == Goes::Ends) EXPECT_EQ(d->getRunningScene(), scene);
 }
