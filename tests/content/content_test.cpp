@@ -71,6 +71,7 @@ TEST_F(ContentTest, EveryPictureDecodes)
     for (const std::string& name : filesUnder("res")) {
         const std::string ext = extension(name);
         if (ext == ".json" || ext == ".atlas") continue;   // skeletons, checked below
+        if (ext == ".dat" && name.rfind("res/map/", 0) == 0) continue;   // stage maps (stages.maps_match_generator)
         if (ext != ".webp" && ext != ".png") {
             unknown.push_back(name);
             continue;
@@ -82,7 +83,7 @@ TEST_F(ContentTest, EveryPictureDecodes)
     }
     EXPECT_GT(pictures, 0);
     EXPECT_TRUE(bad.empty()) << bad.size() << " pictures do not load:" << listOf(bad);
-    EXPECT_TRUE(unknown.empty()) << "files under res/ the game cannot load (not .webp, .png, skeleton or atlas):"
+    EXPECT_TRUE(unknown.empty()) << "files under res/ the game cannot load (not .webp, .png, skeleton, atlas or stage map):"
                                  << listOf(unknown);
 }
 

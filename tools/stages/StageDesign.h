@@ -1,0 +1,26 @@
+#pragma once
+// The 500 stages of stage mode, designed from the stage number alone: the same
+// number always gives the same map, byte for byte.
+//
+// Stage 1 is the tutorial's board, stage 2 is laid out for its fixed tray;
+// the colour, ice and hp missions arrive at stages 5, 9 and 13, where their
+// guide tips are shown, and are mixed with the score mission after that. Side
+// 6 boards begin at stage 21 and grow more common. Every board is symmetric
+// (a rotation or mirror group) and the difficulty rises smoothly: more starting
+// content, higher goals, more hits on hp blocks, more ice.
+#include "stage/MapFile.h"
+
+#include <string>
+#include <vector>
+
+namespace stagegen {
+
+constexpr int STAGES = 500;
+
+MapData designStage(int stage);
+
+// The design rules a stage map keeps (tutorial drops that clear, reachable
+// colour goals, no full line at the start, ...): one message per broken rule.
+std::vector<std::string> checkStage(int stage, const MapData& map);
+
+} // namespace stagegen

@@ -1,0 +1,87 @@
+// Writes or checks the stage maps.
+//   tess_stagegen --out DIR     writes DIR/0001.dat ... DIR/0500.dat
+//   tess_stagegen --check DIR   regenerates every map in memory and compares it,
+//                               byte for byte, with DIR's; checks the design rules
+#include "stage/MapFile.h"
+#include "tools/stages/StageDesign.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+    return bool(out);
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: tess_stagegen --out DIR | --check DIR\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) return usage();
+    const std::string mode = argv[1];
+    std::string dir = argv[2];
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (mode != "--out" && mode != "--check") return usage();
+
+    int failures = 0, side6 = 0;
+    int missions[9] = {};
+    for (int stage = 1; stage <= stagegen::STAGES; ++stage) {
+        const MapData map = stagegen::designStage(stage);
+        const std::string bytes = MapFile::write(map);
+        const std::string path = dir + MapFile::fileName(stage);
+        for (const std::string& p : stagegen::checkStage(stage, map)) {
+            std::fprintf(stderr, "stage %d: %s\n", stage, p.c_str());
+            ++failures;
+        }
+        MapData back;
+        if (!MapFile::read(bytes, back).ok() || !(back == map)) {
+            std::fprintf(stderr, "stage %d: the map does not read back as written\n", stage);
+            ++failures;
+        }
+        if (mode == "--out") {
+            if (!writeFile(path, bytes)) {
+                std::fprintf(stderr, "stage %d: cannot write %s\n", stage, path.c_str());
+                return 1;
+            }
+        } else {
+            std::string old;
+            if (!readFile(path, old)) {
+                std::fprintf(stderr, "stage %d: %s is missing\n", stage, path.c_str());
+                ++failures;
+            } else if (old != bytes) {
+                std::fprintf(stderr, "stage %d: %s differs from what the generator makes\n", stage, path.c_str());
+                ++failures;
+            }
+        }
+        side6 += map.boardLine == 6;
+        if (map.missionType > 0 && map.missionType <= 8) ++missions[map.missionType];
+    }
+    std::printf("%d stages: %d score, %d life, %d ice, %d colour; %d on side 6\n", stagegen::STAGES, missions[1],
+                missions[2], missions[4], missions[8], side6);
+    if (failures > 0) {
+        std::fprintf(stderr, "%d problems\n", failures);
+        return 1;
+    }
+    std::printf(mode == "--out" ? "written to %s\n" : "%s matches the generator\n", dir.c_str());
+    return 0;
+}
