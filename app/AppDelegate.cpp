@@ -38,6 +38,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidEnterBackground()
 {
     eng::Director::get()->stopAnimation();
+    // A process in the background may be killed without notice.
+    PlayerInfo::getInstance()->flush();
 }
 
 void AppDelegate::applicationWillEnterForeground()

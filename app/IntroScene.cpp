@@ -51,7 +51,7 @@ bool IntroScene::init()
     schedule([this](float dt) { skip(dt); }, TICK_SECONDS, TICK_KEY);
 
     PlayerInfo* info = PlayerInfo::getInstance();
-    info->setPlayCount(info->getPlayCount() + 1);
+    info->setPlayCount(addSaturated(info->getPlayCount(), 1));
     return true;
 }
 

@@ -1,6 +1,7 @@
-// One setter's write: the whole record rendered, framed and written through a
-// temporary file, flushed and renamed over "info.dat". Split into its parts so
-// the disk's share is visible.
+// One setter's save: the whole record rendered and framed on the game's
+// thread, then written through a temporary file, flushed and renamed over
+// "info.dat" by the background writer. Split into its parts so the disk's
+// share is visible.
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/PlayerInfo.h"
@@ -34,16 +35,33 @@ void filledPlayer()
 }
 } // namespace
 
-// The figure that matters: setGold with a changed value, as the shop does it.
-static void BM_SetterWrite(benchmark::State& state)
+// What the game's thread pays for a change: setGold with a new value builds
+// the record and hands it to the background writer (which coalesces them).
+static void BM_SetterHandOver(benchmark::State& state)
 {
     TempDir dir;
     filledPlayer();
     int gold = 0;
     for (auto _ : state) PlayerInfo::getInstance()->setGold(++gold);
+    PlayerInfo::getInstance()->flush();
     PlayerInfo::removeInstance();
 }
-BENCHMARK(BM_SetterWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetterHandOver)->Unit(benchmark::kMicrosecond);
+
+// A change and the wait for its record to be on disk: what going to the
+// background or quitting costs right after a change.
+static void BM_SetterFlushed(benchmark::State& state)
+{
+    TempDir dir;
+    filledPlayer();
+    int gold = 0;
+    for (auto _ : state) {
+        PlayerInfo::getInstance()->setGold(++gold);
+        PlayerInfo::getInstance()->flush();
+    }
+    PlayerInfo::removeInstance();
+}
+BENCHMARK(BM_SetterFlushed)->Unit(benchmark::kMicrosecond);
 
 // Only the in-memory part: the styled JSON text and the framing.
 static void BM_RecordText(benchmark::State& state)

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,13 @@ bool isFile(const std::string& path)
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+// mkstemp's six random characters after this suffix.
+const char* const TEMP_SUFFIX = ".tmp";
+constexpr size_t TEMP_RANDOM = 6;
+const char* const LOCK_FILE = ".lock";
 
 bool writeFully(int fd, const std::string& data)
 {
@@ -49,6 +59,7 @@ Files* Files::get()
 
 void Files::setWritablePath(const std::string& dir)
 {
+    if (withSlash(dir) != writable_) unlockWritablePath();
     writable_ = withSlash(dir);
     if (writable_.empty()) return;
     std::error_code ec;
@@ -84,35 +95,63 @@ bool Files::readAll(const std::string& name, std::string& out) const
 
 bool Files::readFile(const std::string& path, std::string& out)
 {
-    if (!isFile(path)) return false;
+    std::string reason;
+    return readFile(path, out, SIZE_MAX, reason) == Read::Ok;
+}
+
+Files::Read Files::readFile(const std::string& path, std::string& out, size_t maxBytes, std::string& reason)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
+        reason = errnoText(errno);
+        return Read::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) { reason = "not a plain file"; return Read::Unreadable; }
+    if (uint64_t(st.st_size) > maxBytes) {
+        reason = "larger than " + std::to_string(maxBytes) + " bytes";
+        return Read::Unreadable;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) { reason = errnoText(errno); return Read::Unreadable; }
     std::string data;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool ok = !std::ferror(f);
+    bool tooBig = false;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (data.size() + n > maxBytes) { tooBig = true; break; }   // grew since the stat
+        data.append(buf, n);
+    }
+    const int readError = std::ferror(f) ? errno : 0;
     std::fclose(f);
-    if (!ok) return false;
+    if (tooBig) { reason = "larger than " + std::to_string(maxBytes) + " bytes"; return Read::Unreadable; }
+    if (readError) { reason = errnoText(readError); return Read::Unreadable; }
     out.swap(data);
-    return true;
+    return Read::Ok;
 }
 
-bool Files::writeAtomic(const std::string& path, const std::string& data)
+bool Files::writeAtomic(const std::string& path, const std::string& data, std::string* reason)
 {
-    if (path.empty() || path.back() == '/') return false;
+    auto fail = [&](const std::string& why) {
+        if (reason) *reason = why;
+        return false;
+    };
+    if (path.empty() || path.back() == '/') return fail("no file name");
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     // The temporary file sits beside the target, so the rename never crosses file systems.
-    std::string tmp = path + ".tmpXXXXXX";
+    std::string tmp = path + TEMP_SUFFIX + std::string(TEMP_RANDOM, 'X');
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create a temporary file: " + errnoText(errno));
     ::fchmod(fd, 0644);   // mkstemp makes it private; save files are ordinary files
-    bool ok = writeFully(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::string why;
+    if (!writeFully(fd, data)) why = "write: " + errnoText(errno);
+    else if (::fsync(fd) != 0) why = "fsync: " + errnoText(errno);
+    if (::close(fd) != 0 && why.empty()) why = "close: " + errnoText(errno);
+    if (why.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) why = "rename: " + errnoText(errno);
+    if (!why.empty()) {
         ::unlink(tmp.c_str());
-        return false;
+        return fail(why);
     }
     // Make the rename itself durable.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -121,6 +160,63 @@ bool Files::writeAtomic(const std::string& path, const std::string& data)
         ::close(dfd);
     }
     return true;
+}
+
+int Files::removeStaleTemporaries(const std::string& path)
+{
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + TEMP_SUFFIX;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(target.parent_path().empty() ? "." : target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + TEMP_RANDOM || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code rec;
+        if (it->is_regular_file(rec) && fs::remove(it->path(), rec)) ++removed;
+    }
+    return removed;
+}
+
+bool Files::keepAside(const std::string& path, std::string& aside)
+{
+    for (int n = 1; n <= 99; ++n) {
+        const std::string name = path + ".bad" + (n == 1 ? "" : std::to_string(n));
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0) continue;   // an older one is kept too
+        if (::rename(path.c_str(), name.c_str()) == 0) {
+            aside = name;
+            return true;
+        }
+        aside = "cannot rename it to " + name + ": " + errnoText(errno);
+        return false;
+    }
+    aside = "99 earlier copies are already kept aside";
+    return false;
+}
+
+bool Files::lockWritablePath(std::string& reason)
+{
+    if (lockFd_ >= 0) return true;
+    if (writable_.empty()) { reason = "no writable directory"; return false; }
+    const std::string path = writable_ + LOCK_FILE;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) { reason = "cannot open " + path + ": " + errnoText(errno); return false; }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        reason = e == EWOULDBLOCK ? "another running game holds " + path : "cannot lock " + path + ": " + errnoText(e);
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+void Files::unlockWritablePath()
+{
+    if (lockFd_ < 0) return;
+    ::close(lockFd_);   // closing drops the lock
+    lockFd_ = -1;
 }
 
 void Files::noteMissing(const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 // File service: writable directory, resource search path, existence test,
 // whole-file reads, and the record of resources that were asked for and missing.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,30 @@ public:
     bool readAll(const std::string& name, std::string& out) const;
     // Reads exactly `path` (no search); false when it cannot be read.
     static bool readFile(const std::string& path, std::string& out);
+    // The same with the difference between absent and unreadable kept: a file
+    // that exists but cannot be read, is not a plain file, or is larger than
+    // maxBytes is Unreadable, with the reason in `reason`.
+    enum class Read { Ok, Missing, Unreadable };
+    static Read readFile(const std::string& path, std::string& out, size_t maxBytes, std::string& reason);
     // Writes a file in full through a temporary file, a flush to disk and a
-    // rename, so a crash leaves either the old or the new content.
-    static bool writeAtomic(const std::string& path, const std::string& data);
+    // rename, so a crash leaves either the old or the new content. On failure
+    // `reason` (when given) says which step failed and why.
+    static bool writeAtomic(const std::string& path, const std::string& data, std::string* reason = nullptr);
+    // Removes the temporary files that writes of `path` left behind when the
+    // process died mid-write; returns how many. Only for a directory this
+    // process holds the lock of (another writer's temporary file is live).
+    static int removeStaleTemporaries(const std::string& path);
+    // Moves a file that cannot be used out of the way ("NAME.bad", or
+    // "NAME.bad2"... when that exists) so nothing overwrites it; the new
+    // name in `aside`. False (with the reason in `aside`) when it stays.
+    static bool keepAside(const std::string& path, std::string& aside);
+
+    // An exclusive lock on the writable directory for the life of the process
+    // (the kernel drops it when the process dies, however it dies). False with
+    // the reason when another process holds it or it cannot be taken.
+    bool lockWritablePath(std::string& reason);
+    bool holdsLock() const { return lockFd_ >= 0; }
+    void unlockWritablePath();
 
     // Resources asked for and not found since start, each once, in order.
     void noteMissing(const std::string& name);
@@ -39,6 +61,7 @@ private:
     std::string writable_;
     std::vector<std::string> roots_;
     std::vector<std::string> missing_;
+    int lockFd_ = -1;
 };
 
 } // namespace eng

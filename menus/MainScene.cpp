@@ -81,7 +81,7 @@ void MainScene::callback_btn(Button*, TAG_BTN tag)
         leaving = true;
         gm->setGameMode(MODE_STAGE);
         PlayerInfo* info = PlayerInfo::getInstance();
-        info->setLevel(std::min(info->getClearLevel() + 1, 500));
+        info->setLevel(addSaturated(info->getClearLevel(), 1));   // setLevel keeps it within 1..500
         SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
     } else if (tag == TAG_ENDLESS) {
         leaving = true;

@@ -3,22 +3,31 @@
 #include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "services/SaveFile.h"
+#include "services/SaveFileWriter.h"
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 namespace {
 PlayerInfo* instance = nullptr;
 
 // A save record is a few hundred bytes; anything this big is not ours.
 constexpr size_t MAX_FILE_BYTES = 16u << 20;
+// The timer that kicks the writer and sends waiting uploads, once a frame.
+const char* const FRAME_KEY = "player.save";
 
 // Unlock thresholds, in the order of ACHIEVEMENTS.
 enum class Stat { ClearLevel, EndlessBest, Wins };
@@ -29,42 +38,6 @@ constexpr Condition CONDITIONS[ACHIEVEMENT_COUNT] = {
     {Stat::Wins, 1},         {Stat::Wins, 50},        {Stat::Wins, 100},
     {Stat::Wins, 1000},
 };
-
-bool readFile(const std::string& path, std::string& out)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    char buf[4096];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (out.size() + n > MAX_FILE_BYTES) { ok = false; break; }
-        out.append(buf, n);
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    return ok;
-}
-
-// A key of the wrong JSON type counts as absent and takes the default.
-int intOf(const Json::Value& root, const char* key, int def)
-{
-    const Json::Value& v = root[key];
-    return v.isInt() ? v.asInt() : def;
-}
-
-int64_t int64Of(const Json::Value& root, const char* key, int64_t def)
-{
-    const Json::Value& v = root[key];
-    return v.isInt64() ? v.asInt64() : def;
-}
-
-bool boolOf(const Json::Value& root, const char* key, bool def)
-{
-    const Json::Value& v = root[key];
-    return v.isBool() ? v.asBool() : def;
-}
 
 bool plausibleIdentifier(const std::string& id)
 {
@@ -85,6 +58,76 @@ bool store(T& field, T value)
 // One step of the 32-bit linear congruential generator.
 uint32_t lcgNext(uint32_t x) { return x * 214013u + 2531011u; }
 } // namespace
+
+// Every saved field but "save_ver" (the version rule), "uuid" (the identifier
+// check) and the achievement flags (keyed by ACHIEVEMENTS), in declaration
+// order. A key of the wrong JSON type counts as absent and takes the default.
+struct SavedFields {
+    using Member = std::variant<int PlayerInfo::*, int64_t PlayerInfo::*, bool PlayerInfo::*>;
+    struct Field {
+        const char* key;
+        Member member;
+        int64_t def;
+    };
+    static constexpr Field table[] = {
+        {"clearlevel", &PlayerInfo::clearLevel, 0},
+        {"bgcolor", &PlayerInfo::bgColorType, 0},
+        {"win_count", &PlayerInfo::winCount, 0},
+        {"lose_count", &PlayerInfo::loseCount, 0},
+        {"item_plus", &PlayerInfo::itemPlus, 3},
+        {"item_minus", &PlayerInfo::itemMinus, 3},
+        {"gold", &PlayerInfo::gold, 100},
+        {"reward", &PlayerInfo::reward, 0},
+        {"review_count", &PlayerInfo::reviewCount, 2},
+        {"attendance_count", &PlayerInfo::attendanceCount, -1},
+        {"attendance_day", &PlayerInfo::attendanceDay, 0},
+        {"endless_best", &PlayerInfo::endlessBestScore, 0},
+        {"bonus_reward_time", &PlayerInfo::bonusRewardTime, 0},
+        {"bonus_reward_stage", &PlayerInfo::bonusRewardStage, 0},
+        {"bonus_reward_playcount", &PlayerInfo::bonusRewardPlayCount, 0},
+        {"sound", &PlayerInfo::soundOn, true},
+        {"user_agree", &PlayerInfo::useAgree, false},
+        {"playCount", &PlayerInfo::playCount, 0},
+    };
+
+    static void setDefaults(PlayerInfo& p)
+    {
+        for (const Field& f : table) set(p, f, nullptr);
+    }
+
+    // From the record, or the default when `value` is null or of another type.
+    static void set(PlayerInfo& p, const Field& f, const Json::Value* value)
+    {
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_reference_t<decltype(p.*member)>;
+                T& field = p.*member;
+                if constexpr (std::is_same_v<T, bool>) field = value && value->isBool() ? value->asBool() : f.def != 0;
+                else if constexpr (std::is_same_v<T, int64_t>) field = value && value->isInt64() ? value->asInt64() : f.def;
+                else field = value && value->isInt() ? value->asInt() : int(f.def);
+            },
+            f.member);
+    }
+
+    static void write(const PlayerInfo& p, Json::Value& root)
+    {
+        for (const Field& f : table) {
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_cv_t<std::remove_reference_t<decltype(p.*member)>>;
+                    if constexpr (std::is_same_v<T, int64_t>) root[f.key] = Json::Int64(p.*member);
+                    else root[f.key] = p.*member;
+                },
+                f.member);
+        }
+    }
+};
+
+int addSaturated(int a, long long b)
+{
+    const long long sum = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN, INT_MAX);
+    return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 void M_Create_UUID(char* out)
 {
@@ -110,6 +153,15 @@ void M_Create_UUID(char* out)
     for (int i = 0; i < 6; ++i) std::snprintf(out + 24 + 2 * i, 3, "%2.2X", node[i]);
 }
 
+PlayerInfo::PlayerInfo() { SavedFields::setDefaults(*this); }
+
+PlayerInfo::~PlayerInfo()
+{
+    // The timer points at this instance; the writer writes what it holds.
+    eng::Director::get()->getScheduler()->unschedule(this, FRAME_KEY);
+    writer.reset();
+}
+
 PlayerInfo* PlayerInfo::getInstance()
 {
     if (!instance) instance = new PlayerInfo();
@@ -133,24 +185,7 @@ std::string PlayerInfo::makeRecordText() const
 {
     Json::Value root(Json::objectValue);
     root["save_ver"] = Json::Int64(saveVersion);
-    root["clearlevel"] = clearLevel;
-    root["bgcolor"] = bgColorType;
-    root["win_count"] = winCount;
-    root["lose_count"] = loseCount;
-    root["item_plus"] = itemPlus;
-    root["item_minus"] = itemMinus;
-    root["gold"] = gold;
-    root["reward"] = reward;
-    root["review_count"] = reviewCount;
-    root["attendance_count"] = attendanceCount;
-    root["attendance_day"] = attendanceDay;
-    root["endless_best"] = endlessBestScore;
-    root["bonus_reward_time"] = Json::Int64(bonusRewardTime);
-    root["bonus_reward_stage"] = bonusRewardStage;
-    root["bonus_reward_playcount"] = bonusRewardPlayCount;
-    root["sound"] = soundOn;
-    root["user_agree"] = useAgree;
-    root["playCount"] = playCount;
+    SavedFields::write(*this, root);
     root["uuid"] = uuid;
     for (int i = 0; i < ACHIEVEMENT_COUNT; ++i) root[ACHIEVEMENTS[i].key] = achieved[i];
     return Json::StyledWriter().write(root);
@@ -158,15 +193,21 @@ std::string PlayerInfo::makeRecordText() const
 
 void PlayerInfo::save()
 {
-    if (!dirty) return;
-    ++saveVersion;
+    afterWrites();   // a write that failed is tried again now
+    if (!dirty || !savingEnabled) return;
+    // Counted to the end, never wrapped: a wrapped version would make the next
+    // start's copy look older than everything.
+    if (saveVersion < INT64_MAX) ++saveVersion;
     const std::string text = makeRecordText();
-    if (uploadPending) {
-        Adapter::send(MSG_SAVE_UPLOAD, text.c_str());
-        uploadPending = false;
-    }
-    // Through a temporary file and a rename: a crash mid-write keeps the old record.
-    if (!eng::Files::writeAtomic(filePath(), encodeSaveFile(text))) eng::log("create file failed");
+    if (!writer) writer = std::make_unique<SaveFileWriter>();
+    handedTicket = writer->hand(filePath(), encodeSaveFile(text));
+    dirty = false;
+    // The remote copy carries the newest record and leaves once it is on disk,
+    // so it is never ahead of the file.
+    if (uploadPending || waitingUpload) waitingUpload = WaitingUpload{handedTicket, text};
+    uploadPending = false;
+    eng::Scheduler* timers = eng::Director::get()->getScheduler();
+    if (!timers->isScheduled(this, FRAME_KEY)) timers->schedule(this, FRAME_KEY, [this](float) { frameWork(); }, 0, -1, 0, false);
 }
 
 void PlayerInfo::save(bool upload)
@@ -176,20 +217,93 @@ void PlayerInfo::save(bool upload)
     save();
 }
 
+void PlayerInfo::frameWork()
+{
+    if (writer && kickedTicket != handedTicket) {
+        writer->kick();
+        kickedTicket = handedTicket;
+    }
+    afterWrites();
+    if (!waitingUpload && (!writer || writer->idle()))
+        eng::Director::get()->getScheduler()->unschedule(this, FRAME_KEY);
+}
+
+void PlayerInfo::afterWrites()
+{
+    if (!writer) return;
+    std::string error;
+    if (writer->takeError(error)) {
+        eng::log("%s", error.c_str());
+        dirty = true;
+    }
+    if (waitingUpload && writer->attempted() >= waitingUpload->ticket) {
+        // Sent after a failed write too: then the remote copy is the only newer one.
+        const std::string text = std::move(waitingUpload->text);
+        waitingUpload.reset();
+        Adapter::send(MSG_SAVE_UPLOAD, text.c_str());
+    }
+}
+
+bool PlayerInfo::flush()
+{
+    if (!writer) return true;
+    kickedTicket = handedTicket;
+    const bool ok = writer->flush();
+    afterWrites();
+    return ok;
+}
+
+uint64_t PlayerInfo::getWriteCount() const { return writer ? writer->writes() : 0; }
+
+void PlayerInfo::setAside(const std::string& path, const std::string& what)
+{
+    std::string aside;
+    if (eng::Files::keepAside(path, aside)) {
+        eng::log("%s kept as %s; starting from a fresh record", what.c_str(), aside.c_str());
+        return;
+    }
+    // Writing over it would lose it for good.
+    savingEnabled = false;
+    eng::log("%s could not be kept aside (%s); nothing is saved this run", what.c_str(), aside.c_str());
+}
+
 void PlayerInfo::load()
 {
-    std::string bytes;
-    if (!readFile(filePath(), bytes)) {
-        eng::log("file read failed");
+    const std::string path = filePath();
+    eng::Files::removeStaleTemporaries(path);   // left by a write the process did not live to finish
+    std::string bytes, reason;
+    switch (eng::Files::readFile(path, bytes, MAX_FILE_BYTES, reason)) {
+    case eng::Files::Read::Missing:
+        eng::log("file read failed: %s: no such file (a first run)", path.c_str());
         return;
+    case eng::Files::Read::Unreadable:
+        eng::log("file read failed: %s: %s", path.c_str(), reason.c_str());
+        setAside(path, "the unreadable " + path);
+        return;
+    case eng::Files::Read::Ok: break;
     }
     std::string text;
-    if (decodeSaveFile(bytes, text) != SaveFileStatus::Ok) {
-        eng::log("invalid data");
+    if (decodeSaveFile(bytes, text, &reason) != SaveFileStatus::Ok) {
+        eng::log("invalid data: %s: %s", path.c_str(), reason.c_str());
+        setAside(path, "the damaged " + path);
         return;
     }
+    Json::Value root;
     // The text ends at its first zero byte, as a C string would.
-    load(text.c_str());
+    if (!eng::parseJson(text.c_str(), root) || !root.isObject()) {
+        eng::log("invalid data: %s: the record is not a JSON object", path.c_str());
+        setAside(path, "the unusable " + path);
+        return;
+    }
+    // At start the local file is always taken, whatever its version.
+    const Json::Value& version = root["save_ver"];
+    if (version.isInt64() && version.asInt64() < 0) {
+        eng::log("%s: \"save_ver\" %lld is negative; counting from 0", path.c_str(),
+                 static_cast<long long>(version.asInt64()));
+        root["save_ver"] = Json::Int64(0);
+    }
+    saveVersion = version.isInt64() ? version.asInt64() : 0;
+    apply(root);
 }
 
 void PlayerInfo::load(const char* text)
@@ -197,31 +311,20 @@ void PlayerInfo::load(const char* text)
     if (!text) return;
     Json::Value root;
     if (!eng::parseJson(text, root) || !root.isObject()) return;
-
-    const int64_t version = int64Of(root, "save_ver", 0);
+    const Json::Value& v = root["save_ver"];
+    const int64_t version = v.isInt64() ? v.asInt64() : 0;
     if (version < saveVersion) return;   // older than what we hold
     saveVersion = version;
+    apply(root);
+}
 
-    clearLevel = intOf(root, "clearlevel", 0);
-    bgColorType = intOf(root, "bgcolor", 0);
-    winCount = intOf(root, "win_count", 0);
-    loseCount = intOf(root, "lose_count", 0);
-    itemPlus = intOf(root, "item_plus", 3);
-    itemMinus = intOf(root, "item_minus", 3);
-    gold = intOf(root, "gold", 100);
-    reward = intOf(root, "reward", 0);
-    reviewCount = intOf(root, "review_count", 2);
-    attendanceCount = intOf(root, "attendance_count", -1);
-    attendanceDay = intOf(root, "attendance_day", 0);
-    endlessBestScore = intOf(root, "endless_best", 0);
-    bonusRewardTime = int64Of(root, "bonus_reward_time", 0);
-    bonusRewardStage = intOf(root, "bonus_reward_stage", 0);
-    bonusRewardPlayCount = intOf(root, "bonus_reward_playcount", 0);
-    soundOn = boolOf(root, "sound", true);
-    useAgree = boolOf(root, "user_agree", false);
-    playCount = intOf(root, "playCount", 0);
-    for (int i = 0; i < ACHIEVEMENT_COUNT; ++i) achieved[i] = boolOf(root, ACHIEVEMENTS[i].key, false);
-
+void PlayerInfo::apply(const Json::Value& root)
+{
+    for (const SavedFields::Field& f : SavedFields::table) SavedFields::set(*this, f, root.find(f.key, f.key + std::strlen(f.key)));
+    for (int i = 0; i < ACHIEVEMENT_COUNT; ++i) {
+        const Json::Value& v = root[ACHIEVEMENTS[i].key];
+        achieved[i] = v.isBool() && v.asBool();
+    }
     const Json::Value& id = root["uuid"];
     if (!id.isString()) {
         uuid.clear();
@@ -285,6 +388,7 @@ void PlayerInfo::setAttendanceDay(int v)
 }
 
 void PlayerInfo::setGold(int v) { if (store(gold, v)) changed(true); save(); }
+void PlayerInfo::addGold(int amount) { setGold(addSaturated(gold, amount)); }
 void PlayerInfo::setReward(int v) { if (store(reward, v)) changed(true); save(); }
 void PlayerInfo::setBGColor(int v) { if (store(bgColorType, v)) changed(false); save(); }
 void PlayerInfo::setSound(bool on) { if (store(soundOn, on)) changed(false); save(); }

@@ -1,11 +1,22 @@
 #pragma once
 // The player's progress and settings, kept in "info.dat" in the writable
-// directory. Every setter writes the whole file at once; progress changes
-// also hand the record to the host for its remote copy.
+// directory. Every setter that changes a value hands the whole record at once
+// to a background writer, which puts it on disk off the frame (the newest of a
+// frame's records wins); progress changes also go to the host for its remote
+// copy, once the record carrying them has been written.
 #include "services/Achievements.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+
+class SaveFileWriter;
+namespace Json { class Value; }
+
+// a + b, held at the ends of int instead of wrapping: every stored counter
+// that grows by a sum (gold and a purchase, a count and one more) uses it.
+int addSaturated(int a, long long b);
 
 // Writes a 36-character time-based identifier and a terminator into `out`
 // (at least 37 bytes).
@@ -15,14 +26,27 @@ class PlayerInfo {
 public:
     static PlayerInfo* getInstance();
     static void removeInstance();
-    virtual ~PlayerInfo() = default;
+    virtual ~PlayerInfo();
 
     // --- persistence ---------------------------------------------------------
+    // Hands the record to the writer when something changed (or the last
+    // write failed); the write itself happens off the frame.
     void save();
     void save(bool upload);
+    // Reads "info.dat" at start. The local file is always taken, whatever its
+    // version; a file that exists but cannot be used is kept aside first.
     void load();
-    // Applies a record given as JSON text (from the file or from the host).
+    // Applies a record given as JSON text from the host: taken when its
+    // "save_ver" is at least ours.
     void load(const char* text);
+    // Waits until the newest record is on disk and sends an upload that was
+    // waiting for it. The game calls it when going to the background and on
+    // quitting. False when the write failed.
+    bool flush();
+    // Disk writes so far (tests and the state dump).
+    uint64_t getWriteCount() const;
+    // False after a file that could not be kept aside: nothing is written this run.
+    bool isSavingEnabled() const { return savingEnabled; }
 
     // --- setters (each persists at once) -------------------------------------
     void setLevel(int v);
@@ -35,6 +59,8 @@ public:
     void setAttendanceCount(int v);
     void setAttendanceDay(int v);
     void setGold(int v);
+    // setGold(getGold() + amount), held at the ends of int.
+    void addGold(int amount);
     void setReward(int v);
     void setBGColor(int v);
     void setSound(bool on);
@@ -95,35 +121,56 @@ public:
     static constexpr const char* FILE_NAME = "info.dat";
 
 private:
-    PlayerInfo() = default;
+    // The saved fields' keys, members and defaults, in one table.
+    friend struct SavedFields;
+
+    PlayerInfo();
     std::string filePath() const;
     // Marks a change: always dirty; progress values also queue an upload.
     void changed(bool progress);
+    // Sets every saved field from the record (defaults for absent keys).
+    void apply(const Json::Value& root);
+    // Moves an unusable info.dat aside; when that fails nothing is written this run.
+    void setAside(const std::string& path, const std::string& what);
+    // On the game's thread: a failed write marks the record dirty again (so
+    // the next setter retries it) and a waiting upload goes once its record
+    // has been written.
+    void afterWrites();
+    // Once a frame while records or an upload wait.
+    void frameWork();
 
     int64_t saveVersion = 0;
     bool dirty = false;
     bool uploadPending = false;
     int level = 1;
-    int clearLevel = 0;
-    int bgColorType = 0;
-    int winCount = 0;
-    int loseCount = 0;
-    int itemPlus = 3;
-    int itemMinus = 3;
-    int gold = 100;
-    int reward = 0;
-    int reviewCount = 2;
-    int attendanceCount = -1;
-    int attendanceDay = 0;
-    int endlessBestScore = 0;
-    int64_t bonusRewardTime = 0;
-    int bonusRewardStage = 0;
-    int bonusRewardPlayCount = 0;
-    bool soundOn = true;
-    bool useAgree = false;
-    int playCount = 0;
+    // Saved fields: their initial values are the defaults of SavedFields.
+    int clearLevel{};
+    int bgColorType{};
+    int winCount{};
+    int loseCount{};
+    int itemPlus{};
+    int itemMinus{};
+    int gold{};
+    int reward{};
+    int reviewCount{};
+    int attendanceCount{};
+    int attendanceDay{};
+    int endlessBestScore{};
+    int64_t bonusRewardTime{};
+    int bonusRewardStage{};
+    int bonusRewardPlayCount{};
+    bool soundOn{};
+    bool useAgree{};
+    int playCount{};
     std::string uuid;
     char shortId[13] = {};
     unsigned char multiInfo[MULTI_INFO_LENGTH] = {};
     bool achieved[ACHIEVEMENT_COUNT] = {};
+
+    bool savingEnabled = true;
+    std::unique_ptr<SaveFileWriter> writer;
+    uint64_t kickedTicket = 0, handedTicket = 0;
+    // The upload of the newest record, sent once that record has been written.
+    struct WaitingUpload { uint64_t ticket; std::string text; };
+    std::optional<WaitingUpload> waitingUpload;
 };

@@ -37,16 +37,21 @@ std::string encodeSaveFile(std::string_view text)
     return out;
 }
 
-SaveFileStatus decodeSaveFile(std::string_view bytes, std::string& text)
+SaveFileStatus decodeSaveFile(std::string_view bytes, std::string& text, std::string* reason)
 {
-    if (bytes.size() < WORD) return SaveFileStatus::Invalid;
+    auto invalid = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        return SaveFileStatus::Invalid;
+    };
+    if (bytes.size() < WORD) return invalid(std::to_string(bytes.size()) + " bytes, shorter than the length field");
     const int64_t n = readWord(bytes.data());
     // Compare against what is left so a corrupt length never reads past the end.
     const size_t rest = bytes.size() - WORD;
-    if (n < 0 || static_cast<uint64_t>(n) > rest || rest - static_cast<size_t>(n) < WORD)
-        return SaveFileStatus::Invalid;
+    if (n < 0) return invalid("negative length " + std::to_string(n));
+    if (static_cast<uint64_t>(n) > rest || rest - static_cast<size_t>(n) < WORD)
+        return invalid("length " + std::to_string(n) + " does not fit a file of " + std::to_string(bytes.size()) + " bytes");
     const std::string_view body = bytes.substr(WORD, static_cast<size_t>(n));
-    if (readWord(bytes.data() + WORD + n) != saveChecksum(body)) return SaveFileStatus::Invalid;
+    if (readWord(bytes.data() + WORD + n) != saveChecksum(body)) return invalid("checksum mismatch");
     text.assign(body);
     return SaveFileStatus::Ok;
 }

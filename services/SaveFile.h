@@ -12,5 +12,6 @@ enum class SaveFileStatus { Ok, Invalid };
 int64_t saveChecksum(std::string_view text);
 std::string encodeSaveFile(std::string_view text);
 // Ok puts the text in `text`. A short header, a negative length, a length
-// beyond the end of the file, a short checksum or a wrong one is Invalid.
-SaveFileStatus decodeSaveFile(std::string_view bytes, std::string& text);
+// beyond the end of the file, a short checksum or a wrong one is Invalid,
+// with what was wrong in `reason` when given.
+SaveFileStatus decodeSaveFile(std::string_view bytes, std::string& text, std::string* reason = nullptr);

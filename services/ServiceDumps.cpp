@@ -11,6 +11,7 @@ Json::Value dumpPlayer()
     Json::Value v(Json::objectValue);
     v["saveVersion"] = Json::Int64(p.getSaveVersion());
     v["dirty"] = p.isDirty();
+    v["writes"] = Json::UInt64(p.getWriteCount());
     v["uploadPending"] = p.isUploadPending();
     v["level"] = p.getLevel();
     v["clearLevel"] = p.getClearLevel();

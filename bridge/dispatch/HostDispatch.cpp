@@ -139,8 +139,7 @@ int HostDispatch::goldForProduct(const char* productId)
 
 void HostDispatch::setInappPurchase(const char* productId)
 {
-    PlayerInfo* info = PlayerInfo::getInstance();
-    info->setGold(info->getGold() + goldForProduct(productId));
+    PlayerInfo::getInstance()->addGold(goldForProduct(productId));
 }
 
 const char* HostDispatch::getStr(const char* key) { return StringUtil::getInstance()->getText(key); }

@@ -297,17 +297,24 @@ std::vector<std::string> defaultResourceRoots(const char* argv0)
 
 int runShell(const ShellOptions& o)
 {
-    eng::Files* files = eng::Files::get();
-    files->setWritablePath(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
-    files->setSearchPaths(defaultResourceRoots(nullptr));
-    if (o.clock) eng::Clock::fix(*o.clock);
-    if (o.seed) eng::Random::lockSeed(*o.seed);
-
     Script script;
     if (!o.script.empty()) {
         std::string err;
         if (!script.load(o.script, err)) { std::cerr << err << "\n"; return 2; }
     }
+    eng::Files* files = eng::Files::get();
+    files->setWritablePath(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    // Two games on one data directory would overwrite each other's record.
+    std::string lockError;
+    if (!files->lockWritablePath(lockError)) {
+        std::cerr << "tessarinth: the data directory " << files->getWritablePath() << " is in use (" << lockError
+                  << "); quit the other game first or give this one another --data-dir\n";
+        return 1;
+    }
+    files->setSearchPaths(defaultResourceRoots(nullptr));
+    if (o.clock) eng::Clock::fix(*o.clock);
+    if (o.seed) eng::Random::lockSeed(*o.seed);
+
 
     eng::DisplayOptions dopts;
     dopts.headless = o.headless;
@@ -332,6 +339,7 @@ int runShell(const ShellOptions& o)
         a.games = o.games;
         a.seed = o.seed.value_or(1);
         const int rc = runAutoplay(a);
+        PlayerInfo::getInstance()->flush();
         shutdownDesktopHost();
         return rc;
     }
@@ -343,6 +351,8 @@ int runShell(const ShellOptions& o)
     const int rc = o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
                               : runWindow(o, o.script.empty() ? nullptr : &script);
     eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended
+    // Quitting: the newest record reaches the disk, and a waiting upload the host.
+    PlayerInfo::getInstance()->flush();
     d->reset();
     shutdownDesktopHost();
     eng::Audio::get()->close();

@@ -6,8 +6,11 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "services/PlayerInfo.h"
+#include "services/SaveFileWriter.h"
 #include "support/Headless.h"
 
+#include <chrono>
+#include <filesystem>
 #include <typeinfo>
 
 namespace {
@@ -60,6 +63,25 @@ TEST_F(LaunchTest, IntroLeavesOnTheTenthTickOnceConsentHasEnded)
     EXPECT_NE(rootLayer().find("GameScene"), std::string::npos) << rootLayer();
     EXPECT_TRUE(GameManager::getInstance()->isCorrectMode(MODE_STAGE));
     EXPECT_EQ(PlayerInfo::getInstance()->getLevel(), 1);
+}
+
+// The launch does only what the first frame needs: the play count's record is
+// handed over at once and written off the frame; going to the background
+// waits for it.
+TEST_F(LaunchTest, ThePlayCountIsWrittenAfterTheFirstFrameOffTheFrame)
+{
+    SaveFileWriter::setUnkickedDelay(std::chrono::hours(1));
+    ASSERT_TRUE(AppDelegate::applicationDidFinishLaunching());
+    PlayerInfo* info = PlayerInfo::getInstance();
+    EXPECT_EQ(info->getPlayCount(), 1);
+    EXPECT_EQ(info->getWriteCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/info.dat"));
+    testsupport::stepFrames(1);
+    AppDelegate::applicationDidEnterBackground();
+    EXPECT_EQ(info->getWriteCount(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "/info.dat"));
+    AppDelegate::applicationWillEnterForeground();
+    SaveFileWriter::setUnkickedDelay(std::chrono::milliseconds(250));
 }
 
 TEST_F(LaunchTest, IntroWaitsForTheConsentFlowWithoutLimit)

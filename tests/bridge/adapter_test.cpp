@@ -101,6 +101,7 @@ TEST_F(Bridge, RemoteCopyIsMergedWrittenAndSentBack)
     host.sent.clear();
     HostDispatch::receive(16, "{ \"save_ver\" : 8, \"gold\" : 9000, \"clearlevel\" : 40 }");
     EXPECT_EQ(player().getGold(), 9000);
+    player().flush();   // written off the frame; the upload follows the write
     const InfoDat f = readInfoDat(infoDat());
     EXPECT_EQ(f.json["save_ver"].asInt64(), 9);
     EXPECT_EQ(f.json["clearlevel"].asInt(), 40);
@@ -111,6 +112,7 @@ TEST_F(Bridge, RemoteCopyIsMergedWrittenAndSentBack)
     host.sent.clear();
     HostDispatch::receive(16, "{ \"save_ver\" : 2, \"gold\" : 1 }");
     EXPECT_EQ(player().getGold(), 9000);
+    player().flush();
     EXPECT_EQ(readInfoDat(infoDat()).json["save_ver"].asInt64(), 10);
     EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 1u);
 }
@@ -127,6 +129,7 @@ TEST_F(Bridge, PurchasesCreditTheirPack)
         const int before = player().getGold();
         HostDispatch::receive(36, id);
         EXPECT_EQ(player().getGold(), before + gold);
+        player().flush();
         EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), before + gold);
     }
     EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 9u);

@@ -145,6 +145,7 @@ TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)
     EXPECT_EQ(player().getGold(), 100);   // never inside the game's own call
     frame();
     EXPECT_EQ(player().getGold(), 6100);
+    player().flush();
     EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), 6100);
 
     Adapter::send(MSG_PURCHASE, 6);
@@ -156,6 +157,7 @@ TEST_F(Desktop, RemoteSaveCopyReturnsAtTheNextStart)
 {
     make();
     player().setGold(4444);   // progress: uploaded to the copy beside info.dat
+    player().flush();         // once written
     const fs::path copy = dir / DesktopHost::REMOTE_SAVE_FILE;
     ASSERT_TRUE(fs::exists(copy));
     const std::string uploaded = readBytes(copy);
@@ -168,6 +170,7 @@ TEST_F(Desktop, RemoteSaveCopyReturnsAtTheNextStart)
     make();
     frame();
     EXPECT_EQ(player().getGold(), 4444);
+    player().flush();
     EXPECT_TRUE(readInfoDat(infoDat()).sound);
     EXPECT_NE(readBytes(copy), uploaded);   // merged and sent back with a new version
 }
@@ -180,6 +183,7 @@ TEST_F(Desktop, GameServiceKeepsUnlocksAndBestScores)
     player().setWinCount(1);
     frame();
     EXPECT_TRUE(player().isAchieved(6));   // the host confirmed the unlock
+    player().flush();
 
     const Json::Value service = readInfoDat(infoDat()).json;   // file written by the confirmation
     EXPECT_TRUE(service["achi_multi_1"].asBool());

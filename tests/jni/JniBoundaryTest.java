@@ -125,12 +125,14 @@ public class JniBoundaryTest {
 
         JNIManager.receiveChar(36, "tessarinth_gold_20000");
         same(6100, JniTestDriver.gold(), "receiveChar 36 credits 6000 gold");
+        check(JniTestDriver.flushSave(), "the save is written");
         String saved = readInfoDat(dir.resolve("info.dat"));
         check(saved != null && saved.contains("\"gold\" : 6100"), "info.dat rewritten with the new gold");
         List<String> up = drain();
         check(up.size() == 1 && up.get(0).startsWith("send (ILjava/lang/String;)V 15 {"), "the purchase is uploaded");
 
         JNIManager.receiveChar(16, "{ \"save_ver\" : 40, \"gold\" : 777, \"win_count\" : 3, \"lose_count\" : 2 }");
+        JniTestDriver.flushSave();
         up = drain();
         check(up.size() == 1 && up.get(0).contains("\"save_ver\" : 41") && up.get(0).contains("\"gold\" : 777"),
               "receiveChar 16 takes a newer copy and uploads it back with the next version");
@@ -180,6 +182,7 @@ public class JniBoundaryTest {
         same(Arrays.asList(), drain(), "the answer to 10 needs the (ILjava/lang/String;I)V send, which is missing");
         JNIManager.receiveChar(36, "tessarinth_gold_2000");
         same(600, JniTestDriver.gold(), "the game goes on after missing calls");
+        JniTestDriver.flushSave();
         same(1, drain().size(), "and the upload still reaches the host's text send");
     }
 }

@@ -9,4 +9,6 @@ public class JniTestDriver {
     public static native String enemyNational();
     public static native String enemyName();
     public static native int queuedMoves();
+    // Waits for the save writer (records are written off the game's thread).
+    public static native boolean flushSave();
 }

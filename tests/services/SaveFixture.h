@@ -6,6 +6,7 @@
 #include "bridge/Adapter.h"
 #include "bridge/RecordingHost.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/PlayerInfo.h"
@@ -106,6 +107,7 @@ protected:
         Adapter::setHost(&host);
         GameManager::getInstance()->reset();
         PlayerInfo::removeInstance();
+        eng::Director::get()->reset();
     }
 
     void TearDown() override
@@ -119,5 +121,16 @@ protected:
 
     PlayerInfo& player() { return *PlayerInfo::getInstance(); }
     fs::path infoDat() const { return dir / "info.dat"; }
+    // The file once the writer has caught up.
+    InfoDat saved()
+    {
+        player().flush();
+        return readInfoDat(infoDat());
+    }
     bool logged(const std::string& line) const { return std::find(logs.begin(), logs.end(), line) != logs.end(); }
+    // A line that starts with `start` (the messages add the path and the reason).
+    bool loggedStart(const std::string& start) const
+    {
+        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
 };

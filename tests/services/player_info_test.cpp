@@ -53,12 +53,12 @@ TEST_F(PlayerRules, SetterRules)
 
         c.set(player(), c.taken);
         EXPECT_EQ(c.get(player()), c.taken);
-        EXPECT_TRUE(player().isDirty());
         EXPECT_FALSE(player().isUploadPending());
-        EXPECT_EQ(uploads(host), c.progress ? 1 : 0);
-        const InfoDat f = readInfoDat(infoDat());
+        const InfoDat f = saved();
         ASSERT_TRUE(f.sound);
         EXPECT_EQ(f.json["save_ver"].asInt64(), 1);
+        EXPECT_FALSE(player().isDirty());   // cleared by the write
+        EXPECT_EQ(uploads(host), c.progress ? 1 : 0);
     }
 }
 
@@ -72,25 +72,34 @@ TEST_F(PlayerRules, SetLevelIsClampedAndNeverWritten)
     EXPECT_FALSE(fs::exists(infoDat()));
 }
 
-TEST_F(PlayerRules, OnceDirtyEveryWriteCountsAVersion)
+// Only a change makes a record: once written, a setter with the value it
+// already holds writes nothing (the write cleared the dirty flag).
+TEST_F(PlayerRules, OnlyAChangeCountsAVersion)
 {
-    player().setGold(100);   // unchanged, not dirty: no write
+    player().setGold(100);   // unchanged: no write
+    player().flush();
     EXPECT_FALSE(fs::exists(infoDat()));
     player().setGold(101);
-    player().setGold(101);   // unchanged but dirty: written again
-    EXPECT_EQ(readInfoDat(infoDat()).json["save_ver"].asInt64(), 2);
-    EXPECT_EQ(uploads(host), 1);   // the upload only follows a change
+    player().setGold(101);
+    EXPECT_EQ(saved().json["save_ver"].asInt64(), 1);
+    player().setGold(101);
+    EXPECT_EQ(saved().json["save_ver"].asInt64(), 1);
+    EXPECT_EQ(uploads(host), 1);
     player().setUseAgree();
     player().setUseAgree();
-    EXPECT_EQ(readInfoDat(infoDat()).json["save_ver"].asInt64(), 4);
+    EXPECT_EQ(saved().json["save_ver"].asInt64(), 2);
     EXPECT_TRUE(readInfoDat(infoDat()).json["user_agree"].asBool());
+    EXPECT_EQ(player().getWriteCount(), 2u);
 }
 
-TEST_F(PlayerRules, UploadCarriesTheSameTextAsTheFile)
+// The remote copy leaves once its record is on disk, so it is never ahead of the file.
+TEST_F(PlayerRules, UploadFollowsTheWriteWithTheSameText)
 {
     player().save(true);
+    EXPECT_EQ(uploads(host), 0);
+    const std::string text = saved().text;
     ASSERT_EQ(uploads(host), 1);
-    EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD)[0], "15(" + readInfoDat(infoDat()).text + ")");
+    EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD)[0], "15(" + text + ")");
 }
 
 TEST_F(PlayerRules, IncomingCopiesFollowTheVersionRule)
@@ -205,9 +214,9 @@ TEST_F(PlayerRules, UnlockConfirmation)
     EXPECT_FALSE(fs::exists(infoDat()));   // nothing changed, nothing to write
     player().callbackAchievement(ACHIEVEMENTS[9].id);
     EXPECT_TRUE(player().isAchieved(9));
-    EXPECT_TRUE(readInfoDat(infoDat()).json["achi_multi_1000"].asBool());
+    EXPECT_TRUE(saved().json["achi_multi_1000"].asBool());
     player().callbackAchievement(nullptr);
-    EXPECT_EQ(readInfoDat(infoDat()).json["save_ver"].asInt64(), 2);   // dirty by now: written again
+    EXPECT_EQ(saved().json["save_ver"].asInt64(), 1);   // nothing changed since the write
 }
 
 TEST_F(PlayerRules, ShortIdentifierIsMadeSavedAndKept)
@@ -217,7 +226,7 @@ TEST_F(PlayerRules, ShortIdentifierIsMadeSavedAndKept)
     EXPECT_TRUE(std::regex_match(full, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-1[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
         << full;
     EXPECT_EQ(shortId, full.substr(24));
-    EXPECT_EQ(readInfoDat(infoDat()).json["uuid"].asString(), full);
+    EXPECT_EQ(saved().json["uuid"].asString(), full);
     EXPECT_EQ(uploads(host), 0);
 
     player().load("{ \"save_ver\" : 50, \"uuid\" : \"11111111-2222-1333-8444-555555555555\" }");

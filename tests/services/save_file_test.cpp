@@ -3,6 +3,8 @@
 #include "services/SaveFixture.h"
 
 #include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 
 namespace {
@@ -25,7 +27,7 @@ class SaveFile : public SaveFixture {};
 TEST_F(SaveFile, WriteHasTheLayoutTheKeysAndTheirTypes)
 {
     player().setGold(250);
-    const InfoDat f = readInfoDat(infoDat());
+    const InfoDat f = saved();
     ASSERT_TRUE(f.sound);
     ASSERT_TRUE(f.json.isObject());
 
@@ -66,45 +68,106 @@ TEST_F(SaveFile, WhatIsWrittenIsReadBackAfterARestart)
     EXPECT_GT(player().getSaveVersion(), 0);
 }
 
-// Each broken file is rejected with its log line; the defaults stand and the
-// file itself is left exactly as it was.
-TEST_F(SaveFile, BrokenFilesKeepTheInitialValues)
+// Each broken file is rejected with its log line naming the path and what is
+// wrong; the defaults stand and the file is kept aside, byte for byte, before
+// anything can replace it.
+TEST_F(SaveFile, BrokenFilesAreKeptAsideAndTheInitialValuesStand)
 {
     const std::string good = record("\"gold\" : 999");
     const std::string high = record("\"note\" : \"\xC3\xA9\xC3\xA9\xC3\xA9\", \"gold\" : 999");
     int64_t unsignedSum = 0;
     for (unsigned char c : high) unsignedSum += c;
 
-    struct Case { const char* name; std::string bytes; const char* log; };
+    const std::string path = infoDat().string();
+    struct Case { const char* name; std::string bytes; std::string log; };
     const Case cases[] = {
-        {"empty file", "", "invalid data"},
-        {"truncated header", le64(int64_t(good.size())).substr(0, 5), "invalid data"},
-        {"truncated text", le64(int64_t(good.size())) + good.substr(0, 10), "invalid data"},
-        {"truncated checksum", le64(int64_t(good.size())) + good + le64(signedByteSum(good)).substr(0, 4), "invalid data"},
-        {"wrong checksum", le64(int64_t(good.size())) + good + le64(signedByteSum(good) + 1), "invalid data"},
-        {"high bytes summed unsigned", le64(int64_t(high.size())) + high + le64(unsignedSum), "invalid data"},
-        {"negative length", le64(-5) + good + le64(signedByteSum(good)), "invalid data"},
-        {"huge length", le64(INT64_MAX) + good + le64(signedByteSum(good)), "invalid data"},
-        {"length past the end", le64(int64_t(good.size()) + 9) + good + le64(signedByteSum(good)), "invalid data"},
+        {"empty file", "", "invalid data: " + path + ": 0 bytes, shorter than the length field"},
+        {"truncated header", le64(int64_t(good.size())).substr(0, 5), "invalid data: " + path + ": 5 bytes"},
+        {"truncated text", le64(int64_t(good.size())) + good.substr(0, 10), "invalid data: " + path + ": length"},
+        {"truncated checksum", le64(int64_t(good.size())) + good + le64(signedByteSum(good)).substr(0, 4), "invalid data: " + path + ": length"},
+        {"wrong checksum", le64(int64_t(good.size())) + good + le64(signedByteSum(good) + 1), "invalid data: " + path + ": checksum mismatch"},
+        {"high bytes summed unsigned", le64(int64_t(high.size())) + high + le64(unsignedSum), "invalid data: " + path + ": checksum mismatch"},
+        {"negative length", le64(-5) + good + le64(signedByteSum(good)), "invalid data: " + path + ": negative length -5"},
+        {"huge length", le64(INT64_MAX) + good + le64(signedByteSum(good)), "invalid data: " + path + ": length"},
+        {"length past the end", le64(int64_t(good.size()) + 9) + good + le64(signedByteSum(good)), "invalid data: " + path + ": length"},
+        {"not JSON", makeInfoDat("not json"), "invalid data: " + path + ": the record is not a JSON object"},
+        {"an array", makeInfoDat("[1, 2]"), "invalid data: " + path + ": the record is not a JSON object"},
+        {"a number", makeInfoDat("42"), "invalid data: " + path + ": the record is not a JSON object"},
+        {"cut JSON", makeInfoDat("{ \"gold\" : "), "invalid data: " + path + ": the record is not a JSON object"},
+        {"empty text", makeInfoDat(""), "invalid data: " + path + ": the record is not a JSON object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logs.clear();
+        fs::remove(dir / "info.dat.bad");
         PlayerInfo::removeInstance();
         writeBytes(infoDat(), c.bytes);
         player().load();
-        EXPECT_TRUE(logged(c.log));
+        EXPECT_TRUE(loggedStart(c.log));
+        EXPECT_TRUE(loggedStart("the damaged " + path + " kept as " + path + ".bad") ||
+                    loggedStart("the unusable " + path + " kept as " + path + ".bad"));
         EXPECT_EQ(player().getGold(), 100);
         EXPECT_EQ(player().getSaveVersion(), 0);
         EXPECT_FALSE(player().isDirty());
-        EXPECT_EQ(readBytes(infoDat()), c.bytes);
+        EXPECT_FALSE(fs::exists(infoDat()));
+        EXPECT_EQ(readBytes(dir / "info.dat.bad"), c.bytes);
+        // The next write makes a fresh record beside it.
+        player().setGold(5);
+        EXPECT_EQ(saved().json["gold"].asInt(), 5);
+        EXPECT_EQ(readBytes(dir / "info.dat.bad"), c.bytes);
     }
+}
+
+// Missing and unreadable are different: a file we cannot read is not a first run.
+TEST_F(SaveFile, UnreadableFilesAreKeptAsideWithTheReason)
+{
+    const std::string path = infoDat().string();
+    // Over the size limit (16 MiB): a sparse file costs nothing.
+    {
+        std::ofstream big(infoDat(), std::ios::binary);
+        big.seekp((16 << 20) + 1);
+        big.put('x');
+    }
+    player().load();
+    EXPECT_TRUE(loggedStart("file read failed: " + path + ": larger than 16777216 bytes")) << logs.front();
+    EXPECT_TRUE(fs::exists(dir / "info.dat.bad"));
+    EXPECT_FALSE(fs::exists(infoDat()));
+
+    // No permission to read: a second copy aside does not replace the first.
+    if (::geteuid() != 0) {   // root reads anything
+        logs.clear();
+        PlayerInfo::removeInstance();
+        writeBytes(infoDat(), makeInfoDat(record("\"gold\" : 4242")));
+        ::chmod(infoDat().c_str(), 0);
+        player().load();
+        EXPECT_TRUE(loggedStart("file read failed: " + path + ": Permission denied"));
+        EXPECT_TRUE(loggedStart("the unreadable " + path + " kept as " + path + ".bad2"));
+        EXPECT_EQ(player().getGold(), 100);
+        ::chmod((dir / "info.dat.bad2").c_str(), 0600);
+        EXPECT_EQ(readBytes(dir / "info.dat.bad2"), makeInfoDat(record("\"gold\" : 4242")));
+    }
+}
+
+// A file that cannot be moved aside is never written over: this run saves nothing.
+TEST_F(SaveFile, AFileThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root renames anything";
+    writeBytes(infoDat(), "broken");
+    ::chmod(dir.c_str(), 0500);
+    player().load();
+    EXPECT_TRUE(loggedStart("the damaged " + infoDat().string() + " could not be kept aside ("));
+    EXPECT_FALSE(player().isSavingEnabled());
+    player().setGold(900);
+    player().flush();
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(readBytes(infoDat()), "broken");
+    EXPECT_EQ(player().getWriteCount(), 0u);
 }
 
 TEST_F(SaveFile, MissingFileIsAFirstRun)
 {
     player().load();
-    EXPECT_TRUE(logged("file read failed"));
+    EXPECT_TRUE(logged("file read failed: " + infoDat().string() + ": no such file (a first run)"));
     EXPECT_EQ(player().getGold(), 100);
     EXPECT_FALSE(fs::exists(infoDat()));   // nothing is written until a value changes
 }
@@ -119,17 +182,49 @@ TEST_F(SaveFile, BytesAbove0x7FAreSummedAsNegative)
     EXPECT_EQ(player().getGold(), 999);
 }
 
-// Sound layout, but a text that is no record: nothing changes, nothing is logged as damage.
-TEST_F(SaveFile, TextThatIsNoRecordChangesNothing)
+// The local file is always taken at start, whatever its version: a negative
+// one (an older build's wrapped count) counts from 0, the largest one stays
+// the largest instead of wrapping on the next write.
+TEST_F(SaveFile, TheLocalFileIsTakenWhateverItsVersion)
 {
-    for (const char* text : {"not json", "[1, 2]", "42", "{ \"gold\" : ", ""}) {
-        SCOPED_TRACE(text);
+    struct Case { int64_t stored; int64_t held; int64_t next; };
+    const Case cases[] = {{-5, 0, 1}, {INT64_MIN, 0, 1}, {INT64_MAX, INT64_MAX, INT64_MAX}, {INT64_MAX - 1, INT64_MAX - 1, INT64_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        logs.clear();
         PlayerInfo::removeInstance();
-        writeBytes(infoDat(), makeInfoDat(text));
+        writeBytes(infoDat(), makeInfoDat("{ \"save_ver\" : " + std::to_string(c.stored) +
+                                          ", \"gold\" : 9999, \"endless_best\" : 5000, \"clearlevel\" : 42 }"));
         player().load();
-        EXPECT_EQ(player().getGold(), 100);
-        EXPECT_FALSE(logged("invalid data"));
+        EXPECT_EQ(player().getGold(), 9999);
+        EXPECT_EQ(player().getEndlessBestScore(), 5000);
+        EXPECT_EQ(player().getClearLevel(), 42);
+        EXPECT_EQ(player().getSaveVersion(), c.held);
+        EXPECT_EQ(c.stored < 0, loggedStart(infoDat().string() + ": \"save_ver\" " + std::to_string(c.stored) + " is negative"));
+        player().setPlayCount(player().getPlayCount() + 1);
+        const InfoDat f = saved();
+        EXPECT_EQ(f.json["save_ver"].asInt64(), c.next);
+        EXPECT_EQ(f.json["gold"].asInt(), 9999);
     }
+}
+
+// A remote copy at the largest version: the next write must not wrap to the
+// smallest (which the next start would refuse and the launch counter overwrite).
+TEST_F(SaveFile, ARemoteCopyAtTheLargestVersionSurvivesTheNextStart)
+{
+    player().load(("{ \"save_ver\" : " + std::to_string(INT64_MAX) + ", \"gold\" : 9999, \"endless_best\" : 5000, \"clearlevel\" : 42 }").c_str());
+    player().save(true);
+    EXPECT_EQ(saved().json["save_ver"].asInt64(), INT64_MAX);
+    ASSERT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 1u);
+    EXPECT_NE(host.withCode(MSG_SAVE_UPLOAD)[0].find(std::to_string(INT64_MAX)), std::string::npos);
+    PlayerInfo::removeInstance();
+    player().load();
+    player().setPlayCount(player().getPlayCount() + 1);
+    EXPECT_EQ(player().getGold(), 9999);
+    EXPECT_EQ(saved().json["clearlevel"].asInt(), 42);
+    // A copy at the same version is still taken.
+    player().load(("{ \"save_ver\" : " + std::to_string(INT64_MAX) + ", \"gold\" : 1 }").c_str());
+    EXPECT_EQ(player().getGold(), 1);
 }
 
 TEST_F(SaveFile, ATextEndsAtItsFirstZeroByte)
@@ -145,9 +240,12 @@ TEST_F(SaveFile, AFailedWriteIsLoggedAndKeepsTheValues)
     writeBytes(dir / "blocker", "x");
     eng::Files::get()->setWritablePath((dir / "blocker").string() + "/");
     player().setGold(777);
-    EXPECT_TRUE(logged("create file failed"));
+    EXPECT_FALSE(player().flush());
+    EXPECT_TRUE(loggedStart("create file failed: " + (dir / "blocker").string() + "/info.dat: cannot create a temporary file: Not a directory"));
     EXPECT_EQ(player().getGold(), 777);
+    EXPECT_TRUE(player().isDirty());   // the record waits for the next try
     logs.clear();
     player().setGold(778);   // the next write tries again
-    EXPECT_TRUE(logged("create file failed"));
+    EXPECT_FALSE(player().flush());
+    EXPECT_TRUE(loggedStart("create file failed"));
 }

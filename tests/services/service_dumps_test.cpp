@@ -21,7 +21,7 @@ TEST_F(Dumps, PlayerFieldsAndTheSoundsSinceTheLastDump)
     EXPECT_EQ(first["player"]["gold"].asInt(), 321);
     EXPECT_EQ(first["player"]["level"].asInt(), 12);
     EXPECT_EQ(first["player"]["saveVersion"].asInt64(), 1);
-    EXPECT_TRUE(first["player"]["dirty"].asBool());
+    EXPECT_FALSE(first["player"]["dirty"].asBool());   // handed to the writer at once
     EXPECT_EQ(first["player"]["attendanceCount"].asInt(), -1);
     EXPECT_FALSE(first["player"]["achievements"]["achi_multi_1000"].asBool());
     EXPECT_EQ(first["player"]["multiInfo"].asString(), std::string(32, '0'));
@@ -30,5 +30,8 @@ TEST_F(Dumps, PlayerFieldsAndTheSoundsSinceTheLastDump)
     EXPECT_EQ(first["sounds"][1].asInt(), SOUND_DROP);
 
     EXPECT_EQ(collectDumpSections()["sounds"].size(), 0u);   // cleared by the dump
-    EXPECT_EQ(host.sent.size(), 1u);   // the upload of the gold; the dump itself asks the host nothing
+    EXPECT_EQ(host.sent.size(), 0u);   // the dump itself asks the host nothing
+    player().flush();
+    EXPECT_EQ(collectDumpSections()["player"]["writes"].asUInt64(), 1u);
+    EXPECT_EQ(host.sent.size(), 1u);   // the upload of the gold, once written
 }

@@ -3,6 +3,7 @@
 
 usage: cli_test.py TESSARINTH_BINARY
 """
+import fcntl
 import json
 import os
 import subprocess
@@ -85,6 +86,19 @@ with tempfile.TemporaryDirectory() as data:
     check(p.returncode == 0 and "1 games" in p.stdout, "autoplay one game")
     p, d = run(["--scene", "main"], data=data, script="frames 2\ndump $TMP/a.json\nquit\n")
     check(p.returncode == 0 and d["a.json"]["player"]["endlessBestScore"] > 0, "the endless best survives a restart")
+
+# A second game on the same data directory says so and exits without touching the save.
+with tempfile.TemporaryDirectory() as data:
+    p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
+    before = open(os.path.join(data, "info.dat"), "rb").read() if os.path.exists(os.path.join(data, "info.dat")) else None
+    with open(os.path.join(data, ".lock"), "a") as held:
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)   # as a running game holds it
+        p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
+        check(p.returncode == 1 and "is in use" in p.stderr and data in p.stderr, "second instance refused: " + p.stderr[-300:])
+    after = open(os.path.join(data, "info.dat"), "rb").read() if os.path.exists(os.path.join(data, "info.dat")) else None
+    check(before == after, "the refused instance left the save alone")
+    p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
+    check(p.returncode == 0, "the lock goes with the game that held it")
 
 print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
 sys.exit(1 if failures else 0)

@@ -241,9 +241,10 @@ int runAutoplay(const AutoplayOptions& o)
             std::printf("game %d: score %d moves %d frames %lld\n", i + 1, game.score, game.moves, (long long)game.frames);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second\n", o.games,
-                o.games > 0 ? double(totalScore) / o.games : 0.0, (long long)totalFrames, seconds,
-                seconds > 0 ? o.games / seconds : 0.0);
+    PlayerInfo::getInstance()->flush();
+    std::printf("autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second, %llu save writes\n",
+                o.games, o.games > 0 ? double(totalScore) / o.games : 0.0, (long long)totalFrames, seconds,
+                seconds > 0 ? o.games / seconds : 0.0, (unsigned long long)PlayerInfo::getInstance()->getWriteCount());
     std::fflush(stdout);
     d->reset();
     return 0;

@@ -35,6 +35,7 @@ JNIEXPORT jstring JNICALL Java_JniTestDriver_callEveryHostMethod(JNIEnv* env, jc
     return env->NewStringUTF(out.c_str());
 }
 
+JNIEXPORT jboolean JNICALL Java_JniTestDriver_flushSave(JNIEnv*, jclass) { return PlayerInfo::getInstance()->flush(); }
 JNIEXPORT jint JNICALL Java_JniTestDriver_gold(JNIEnv*, jclass) { return PlayerInfo::getInstance()->getGold(); }
 JNIEXPORT jint JNICALL Java_JniTestDriver_gameMode(JNIEnv*, jclass) { return GameManager::getInstance()->getGameMode(); }
 JNIEXPORT jboolean JNICALL Java_JniTestDriver_myFirst(JNIEnv*, jclass) { return GameManager::getInstance()->isMyFirst(); }
