@@ -1,11 +1,30 @@
 #include "app/Scenes.h"
 
 #include "app/IntroScene.h"
+#include "app/session/GameManager.h"
 #include "board/GameScene.h"
+#include "bridge/dispatch/MatchFlow.h"
 #include "consent/AgreeManager.h"
 #include "consent/MoreManager.h"
 #include "menus/MainScene.h"
+#include "stage/ItemsAndContinue.h"
+#include "stage/StageMissions.h"
+#include "stage/StageTutorial.h"
 #include "ui/SceneRegistry.h"
+
+// The board for the session's game mode, with that mode's parts.
+eng::Scene* createBoardScene()
+{
+    const GameManager* gm = GameManager::getInstance();
+    BoardParts parts;
+    if (gm->isCorrectMode(MODE_STAGE)) {
+        parts.missions = std::make_unique<StageMissions>();
+        parts.tutorial = std::make_unique<StageTutorial>();
+    }
+    if (gm->isCorrectMode(MODE_MULTI)) parts.match = std::make_unique<MatchFlow>();
+    else parts.items = std::make_unique<ItemsAndContinue>();
+    return GameScene::createScene(std::move(parts));
+}
 
 void registerScenes()
 {
@@ -15,5 +34,5 @@ void registerScenes()
     // every more-games button hands the request to the host.
     SceneRegistry::set(SceneId::MORE, [] { return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr; });
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
-    SceneRegistry::set(SceneId::BOARD, &GameScene::createScene);
+    SceneRegistry::set(SceneId::BOARD, &createBoardScene);
 }

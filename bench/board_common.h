@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the board benchmarks: the repo's resources, a scratch data
 // directory, a running board scene and a way to fill its cells.
+#include "app/Scenes.h"
 #include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
@@ -32,7 +33,7 @@ inline void setUpEngine()
     eng::Director::get()->setFrameSize({720, 1280});
 }
 
-// A running board scene: endless (side 5) or the development board of side 6.
+// A running board scene: endless (side 5, with its items) or the development board of side 6.
 inline GameScene* startBoard(int side)
 {
     setUpEngine();
@@ -40,7 +41,7 @@ inline GameScene* startBoard(int side)
     d->reset();
     if (side == 5) {
         GameManager::getInstance()->setGameMode(MODE_ENDLESS);
-        d->runWithScene(GameScene::createScene());
+        d->runWithScene(createBoardScene());   // the endless board as a player gets it
     } else {
         d->runWithScene(GameScene::createDevelopmentScene(side));
     }

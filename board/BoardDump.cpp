@@ -37,9 +37,9 @@ Json::Value dumpBoard(const GameScene* g)
     v["L"] = GameScene::BOARD_LINE;
     v["score"] = g->score;
     v["moveCount"] = g->moveCount;
-    v["missionType"] = g->missionType;
+    v["missionType"] = g->getMissionType();
     v["traySelectable"] = g->traySelectable;
-    v["myTurn"] = g->myTurn;
+    v["myTurn"] = g->isMyTurn();
 
     Json::Value tray(Json::arrayValue), anchors(Json::arrayValue);
     for (int k = 0; k < 3; ++k) {
@@ -82,9 +82,9 @@ Json::Value dumpBoard(const GameScene* g)
     for (const SBPopup* p : SBPopup::openPopups()) popups.append(className(p));
     v["popups"] = popups;
     Json::Value modes(Json::objectValue);
-    modes["itemPlusMode"] = g->itemPlusMode;
-    modes["itemMinusMode"] = g->itemMinusMode;
-    modes["continueMode"] = g->continueMode;
+    modes["itemPlusMode"] = g->items().isItemPlusMode();
+    modes["itemMinusMode"] = g->items().isItemMinusMode();
+    modes["continueMode"] = g->items().isContinueMode();
     modes["gameOverShown"] = g->gameOverShown;
     modes["dragging"] = g->getDragged() != nullptr;
     v["modes"] = modes;

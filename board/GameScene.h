@@ -1,18 +1,34 @@
 #pragma once
-// The board scene, in which every mode is played. Its code is split by
-// concern: GameSceneGeometry (hex coordinates and metrics), GameSceneSetup
-// (creation, layout, entering), GameSceneTray (the tray and its random
-// supply), GameSceneDrag (dragging, previews, placement), GameSceneLines
-// (line clearing and scoring), GameSceneEnd (out of moves, end of game),
-// GameSceneMission (mission counters and display refresh) and GameSceneHooks
-// (calls into stages, items, the tutorial and two-player play, which those
-// modules fill in).
+// The board scene, in which every mode is played. On its own it is the
+// endless board; a mode adds its subsystems as parts the scene owns
+// (BoardParts: missions, items, tutorial, popups, the two-player match), and
+// the operations that belong to a part are one-line delegations here.
+// The code is split by concern: GameSceneGeometry (hex coordinates and
+// metrics), GameSceneSetup (creation, layout, entering), GameSceneTray (the
+// tray and its random supply), GameSceneDrag (dragging, previews, placement),
+// GameSceneLines (line clearing and scoring), GameSceneEnd (out of moves, end
+// of game) and GameSceneParts (the delegations and the buttons).
 #include "board/Block.h"
+#include "board/BoardItems.h"
+#include "board/BoardMatch.h"
+#include "board/BoardMissions.h"
+#include "board/BoardPopups.h"
+#include "board/BoardTutorial.h"
 #include "board/Cell.h"
 #include "engine/Math.h"
 #include "ui/SBLayer.h"
 
 #include <array>
+#include <memory>
+
+// The parts a board is built with; an empty one leaves the base behaviour.
+struct BoardParts {
+    std::unique_ptr<BoardMissions> missions;
+    std::unique_ptr<BoardItems> items;
+    std::unique_ptr<BoardTutorial> tutorial;
+    std::unique_ptr<BoardPopups> popups;
+    std::unique_ptr<BoardMatch> match;
+};
 
 class SpriteNumber;
 
@@ -48,10 +64,11 @@ public:
     static eng::Vec3 cube_neighbor(eng::Vec3 cube, int direction);
 
     // --- creation and layout ------------------------------------------------
-    static eng::Scene* createScene();
-    // A stage-mode board of side `boardLine` with no map, for looking at both sizes.
+    // The board with `parts` installed (app/Scenes.cpp picks them per mode).
+    static eng::Scene* createScene(BoardParts parts = {});
+    // A stage-mode board of side `boardLine` with no map and no parts, for looking at both sizes.
     static eng::Scene* createDevelopmentScene(int boardLine);
-    static GameScene* create();
+    static GameScene* create(BoardParts parts = {});
     ~GameScene() override;
     bool init() override;
     void onEnter() override;
@@ -98,42 +115,59 @@ public:
     // Array index of the board cell under the piece's anchor cell (may be off the board).
     eng::Vec2 anchorIndexOf(const Block* piece) const;
 
-    // --- line clearing, end of play, missions ----------------------------------
+    // --- line clearing, end of play ---------------------------------------------
     int checkBoardLine();
     void playIceBreak(Cell* cell);
     bool checkPlayAble() const;
     void showGameoverPopup();
+    // The endless score bar, then the mission display.
     void refreshMissionInfo();
-    void increateIceBlock();
-    bool checkMissionClear() const;
 
     void callback_btn(Button* button, TAG_BTN tag) override;
 
-    // --- calls into later modules (stages, items, tutorial, two-player) --------
-    void loadMap(int stage);
-    void drawMissionMenu();
-    void drawScoreMenu();
-    void drawLifeMenu();
-    void drawIceMenu();
-    void drawColorMenu();
-    void drawMultiMenu();
-    void showMultiStartPopup();
-    void showStageStartPopup();
-    void showEndlessPopup();
-    void showPausePopup();
-    void showMultiQuitChoice();
-    void pressItemMinus();
-    void pressItemPlus();
-    void pressItemCancel();
-    void setTutorialStep();
-    void setGuideIcon(Cell* cell, int kind);
-    int setDropBlockItemPlus();
-    void setDropBlockItemMinus();
-    void setDropContinueBlock();
-    void drawGameoverPopup(float elapsed);
-    void sendMultiData(int kind, const int* values, int count);
-    void setTurn(bool mine);
-    void stopMultiUpdate();
+    // --- the parts (installed per mode; see BoardParts) ------------------------
+    BoardMissions& missions() const { return *missions_; }
+    BoardItems& items() const { return *items_; }
+    BoardTutorial& tutorial() const { return *tutorial_; }
+    BoardPopups& popups() const { return *popups_; }
+    BoardMatch& match() const { return *match_; }
+
+    // Operations that belong to a part, under their usual names.
+    void loadMap(int stage) { missions_->loadMap(stage); }
+    void drawMissionMenu() { missions_->drawMissionMenu(); }
+    bool checkMissionClear() const { return missions_->checkMissionClear(); }
+    void increateIceBlock() { missions_->increateIceBlock(); }
+    int getMissionType() const { return missions_->getMissionType(); }
+    void pressItemMinus() { items_->pressItemMinus(); }
+    void pressItemPlus() { items_->pressItemPlus(); }
+    void pressItemCancel() { items_->pressItemCancel(); }
+    int setDropBlockItemPlus() { return items_->setDropBlockItemPlus(); }
+    void setDropBlockItemMinus() { items_->setDropBlockItemMinus(); }
+    void setDropContinueBlock() { items_->setDropContinueBlock(); }
+    void continueGame() { items_->continueGame(); }
+    void setTutorialStep() { tutorial_->setTutorialStep(); }
+    void setGuideIcon(Cell* cell, int kind) { tutorial_->setGuideIcon(cell, kind); }
+    void showStageStartPopup() { popups_->showStageStartPopup(); }
+    void showEndlessPopup() { popups_->showEndlessPopup(); }
+    void showPausePopup() { popups_->showPausePopup(); }
+    void drawGameoverPopup(float elapsed) { popups_->drawGameoverPopup(elapsed); }
+    bool isMyTurn() const { return match_->isMyTurn(); }
+    void setTurn(bool mine) { match_->setTurn(mine); }
+    void drawMultiMenu() { match_->drawMultiMenu(); }
+    void showMultiStartPopup() { match_->showMultiStartPopup(); }
+    void showMultiQuitChoice() { match_->showMultiQuitChoice(); }
+    void sendMultiData(int kind, const int* values, int count) { match_->sendMultiData(kind, values, count); }
+    void setMultiInfo(float dt) { match_->setMultiInfo(dt); }
+    void stopMultiUpdate() { match_->stopMultiUpdate(); }
+
+    // --- for the parts -------------------------------------------------------------
+    // Puts a piece back in its home place at the tray scale, without its shadow.
+    void returnHome(Block* piece);
+    void setDragged(Block* piece) { dragged = piece; }
+    // The rest of a move after a remover piece (item minus, continue) has landed.
+    void finishRemoverDrop(bool continuePiece);
+    bool anyFrozenCell() const;
+    void addSpecialPiece(Block*& slot, eng::Vec2 home, int code);
 
     // --- state read by the dump, the autoplayer and tests ----------------------
     Cell* cellAt(int a, int b) const;
@@ -143,41 +177,24 @@ public:
     int getScore() const { return score; }
     int getMoveCount() const { return moveCount; }
     bool isTraySelectable() const { return traySelectable; }
-    bool isMyTurn() const { return myTurn; }
     bool isGameOverShown() const { return gameOverShown; }
     bool isResultDue() const { return resultDue; }
-    int getMissionType() const { return missionType; }
 
     float trayScale = 0.65f;
     float focusScale = 0.78f;
-    int tutorialStep = 0;
     bool gameOverShown = false;
-    bool leavingForMenu = false;   // a pause has asked for the menu
     bool traySelectable = false;
-    bool itemMinusMode = false, itemPlusMode = false, continueMode = false;
-    bool myTurn = true;
     int pickedIndex = 0;
     int moveCount = 0;
     int score = 0;
-    int missionType = 0;
-    int scoreGoal = 0, lifeLeft = 0, lifeTotal = 0, iceLeft = 0, iceTotal = 0;
-    std::array<int, 9> colorLeft{}, colorTotal{};
-    std::array<int, 3> colorShown{Cell::CELL_EMPTY, Cell::CELL_EMPTY, Cell::CELL_EMPTY};
-    bool iceBroken = false;
     eng::Vec2 lastDrop{-1, -1};
 
-    // Mission display (stage mode), endless bar and item counts.
-    eng::Sprite* scoreGaugeFill = nullptr;
-    SpriteNumber* missionNumber = nullptr;
-    std::array<SpriteNumber*, 3> colorNumbers{};
+    // The endless bar.
     SpriteNumber* scoreNumber = nullptr;
     SpriteNumber* bestNumber = nullptr;
-    SpriteNumber* itemMinusNumber = nullptr;
-    SpriteNumber* itemPlusNumber = nullptr;
-    float turnTime = 0;
 
 protected:
-    GameScene();
+    explicit GameScene(BoardParts parts);
 
     // Piece offsets as whole numbers, for the fit tests.
     struct Offsets {
@@ -189,24 +206,20 @@ protected:
     // Array position where piece cell `c` lands for an anchor index.
     static void landing(eng::Vec2 anchorIndex, const Cell* c, int& a, int& b);
     void showFocus(Cell* cell);
-    void returnHome(Block* piece);
     void pickUp(Block* piece, eng::Vec2 p);
     void finishDrop();
-    void finishRemoverDrop(bool continuePiece);
-    bool anyFrozenCell() const;
-    void addItemButtons();
-    void addSpecialPiece(Block*& slot, eng::Vec2 home, int code);
 
     eng::Node* popupNode = nullptr;
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     std::array<eng::Node*, 3> trayAreas{};
     Block* dragged = nullptr;
     std::array<Block*, 3> tray{};
-    Block* itemPlusPiece = nullptr;
-    Block* itemMinusPiece = nullptr;
-    Button* cancelButton = nullptr;
-    std::array<Block*, 3> continuePieces{};
-    int shownItemPlus = -1, shownItemMinus = -1;
     bool resultDue = false;
-    bool isDevelopment = false;
+
+private:
+    std::unique_ptr<BoardMissions> missions_;
+    std::unique_ptr<BoardItems> items_;
+    std::unique_ptr<BoardTutorial> tutorial_;
+    std::unique_ptr<BoardPopups> popups_;
+    std::unique_ptr<BoardMatch> match_;
 };

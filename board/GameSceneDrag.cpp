@@ -5,7 +5,6 @@
 
 #include "app/session/GameManager.h"
 #include "engine/Sprite.h"
-#include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -53,33 +52,20 @@ bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
     if (SBLayer::onTouchBegan(touch, event)) return true;
     const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
 
-    if (myTurn && traySelectable) {
+    if (isMyTurn() && traySelectable) {
         for (int slot = 0; slot < 3; ++slot) {
             if (!trayAreas[size_t(slot)]->getBoundingBox().contains(p)) continue;
             pickedIndex = slot;
             pickUp(tray[size_t(slot)], p);
             checkDropAble();
-            if (isMulti() && myTurn) sendMultiData(2, &pickedIndex, 1);
+            if (isMulti() && isMyTurn()) sendMultiData(2, &pickedIndex, 1);
             break;
         }
     }
-    if (itemPlusMode) {
-        if (trayAreas[1]->getBoundingBox().contains(p)) {
-            pickUp(itemPlusPiece, p);
-            checkDropAble();
-        }
-    } else if (itemMinusMode) {
-        if (trayAreas[1]->getBoundingBox().contains(p)) {
-            pickUp(itemMinusPiece, p);
-            checkRemoveAble();
-        }
-    } else if (continueMode) {
-        for (size_t slot = 0; slot < 3; ++slot) {
-            if (!trayAreas[slot]->getBoundingBox().contains(p)) continue;
-            pickUp(continuePieces[slot], p);
-            checkRemoveAble();
-            break;
-        }
+    if (Block* special = items_->pieceAt(p)) {
+        pickUp(special, p);
+        if (items_->isRemoverMode()) checkRemoveAble();
+        else checkDropAble();
     }
     if (dragged) SoundManager::getInstance()->playEffect(SOUND_PICK);
     return true;
@@ -91,7 +77,7 @@ void GameScene::onTouchMoved(eng::Touch* touch, eng::Event* event)
     if (!dragged) return;
     resetBoardEffect();
     dragged->setPosition(convertToNodeSpace(touch->getLocation()) + LIFT);
-    if (itemMinusMode || continueMode) checkRemoveAble();
+    if (items_->isRemoverMode()) checkRemoveAble();
     else checkDropAble();
 }
 
@@ -106,30 +92,11 @@ void GameScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
     }
 
     if (traySelectable) {
-        if (isMulti() && myTurn) sendMultiData(1, &pickedIndex, 1);
+        if (isMulti() && isMyTurn()) sendMultiData(1, &pickedIndex, 1);
         resetPickBlockWithoutMulti();
         dragged = nullptr;
     }
-    if (itemPlusMode) {
-        SoundManager::getInstance()->playEffect(SOUND_RETURN);
-        returnHome(itemPlusPiece);
-    } else if (itemMinusMode) {
-        if (checkRemoveAble()) {
-            setDropBlockItemMinus();
-            finishRemoverDrop(false);
-        } else {
-            SoundManager::getInstance()->playEffect(SOUND_RETURN);
-            returnHome(itemMinusPiece);
-        }
-    } else if (!continueMode) {
-        SoundManager::getInstance()->playEffect(SOUND_RETURN);
-    } else if (checkRemoveAble()) {
-        setDropContinueBlock();
-        finishRemoverDrop(true);
-    } else {
-        SoundManager::getInstance()->playEffect(SOUND_RETURN);
-        for (Block* piece : continuePieces) returnHome(piece);
-    }
+    items_->releaseDragged();
     dragged = nullptr;
 }
 
@@ -137,7 +104,7 @@ void GameScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
 void GameScene::finishDrop()
 {
     GameManager* gm = GameManager::getInstance();
-    const int gain = itemPlusMode ? setDropBlockItemPlus() : setDropBlock();
+    const int gain = items_->isItemPlusMode() ? setDropBlockItemPlus() : setDropBlock();
     increateIceBlock();
     score += gain;
     refreshMissionInfo();
@@ -146,20 +113,17 @@ void GameScene::finishDrop()
         showGameoverPopup();
     }
     if (traySelectable) resetPickBlock(gain > 0);
-    if (gm->isCorrectMode(MODE_STAGE) && PlayerInfo::getInstance()->getLevel() == 1 && !isDevelopment) {
-        ++tutorialStep;
-        setTutorialStep();
-    }
+    tutorial_->afterMove();
     if (isNeedMoreDPBlock()) {
         createDPBlock();
-    } else if (isMulti() && myTurn) {
+    } else if (isMulti() && isMyTurn()) {
         const int v[3] = {pickedIndex, int(lastDrop.x), int(lastDrop.y)};
         sendMultiData(3, v, 3);
     }
     if (!checkPlayAble()) showGameoverPopup();
     if (isMulti() && gain > 0) {
         SoundManager::getInstance()->playEffect(SOUND_TURN);
-        setTurn(!myTurn);
+        setTurn(!isMyTurn());
     }
 }
 
@@ -172,7 +136,7 @@ void GameScene::finishRemoverDrop(bool continuePiece)
         GameManager::getInstance()->setWin(true);
         showGameoverPopup();
     }
-    if (continuePiece && continueMode) return;   // the loss test waits for the last continue piece
+    if (continuePiece && items_->isContinueMode()) return;   // the loss test waits for the last continue piece
     if (!checkPlayAble()) showGameoverPopup();
 }
 
@@ -186,7 +150,7 @@ void GameScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)
 
 bool GameScene::checkDropAble()
 {
-    if (itemMinusMode || continueMode || !hasPicture(dragged)) return false;
+    if (items_->isRemoverMode() || !hasPicture(dragged)) return false;
     const eng::Vec2 anchor = anchorIndexOf(dragged);
     for (const Cell* c : dragged->cells) {
         if (!c || !c->picture) continue;

@@ -7,8 +7,6 @@
 #include "services/SoundManager.h"
 #include "services/SpriteNumber.h"
 
-#include <algorithm>
-
 int GameScene::checkBoardLine()
 {
     const int s = BOARD_SIZE;
@@ -33,6 +31,7 @@ int GameScene::checkBoardLine()
     // Resolution: ice takes all the hits of this check; other cells lose one
     // hit per line through them and clear when none are left.
     int cleared = 0;
+    bool iceBroken = false;
     for (int a = 0; a < s; ++a) {
         for (int b = 0; b < s; ++b) {
             Cell* c = cells[a][b];
@@ -43,17 +42,15 @@ int GameScene::checkBoardLine()
                 playIceBreak(c);
                 c->lineHits = 0;
                 c->frozen = false;
-                iceLeft = std::max(iceLeft - 1, 0);
                 iceBroken = true;
+                missions_->onIceBroken(c);
             } else {
                 c->hits -= c->lineHits;
                 c->lineHits = 0;
                 if (c->hpNumber) c->hpNumber->setNum(c->hits);
             }
             if (c->hits >= 1 || c->contentCode == Cell::CELL_EMPTY) continue;
-            const bool counted = std::find(colorShown.begin(), colorShown.end(), c->contentCode) != colorShown.end();
-            if (counted && c->contentCode >= 0 && c->contentCode < int(colorLeft.size()))
-                colorLeft[size_t(c->contentCode)] = std::max(colorLeft[size_t(c->contentCode)] - 1, 0);
+            missions_->onCellCleared(c->contentCode);
             if (c->picture) {
                 using namespace eng::act;
                 // The picture plays out on its own; the cell is free for new content at once.

@@ -4,26 +4,17 @@
 
 #include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
 #include "services/SpriteNumber.h"
-
-#include <cstdio>
 
 namespace {
 
 constexpr float DESIGN_W = 720, DESIGN_H = 1280;
 constexpr eng::Vec2 TRAY_SLOTS[3] = {{125, 155}, {360, 155}, {595, 155}};
 constexpr eng::Size TRAY_AREA{225, 285};
-constexpr eng::Vec2 SPECIAL_HOME{360, 200};
-constexpr eng::Vec2 CONTINUE_HOMES[3] = {{125, 200}, {360, 200}, {595, 200}};
-
-// Side of the board a development scene shows; 0 for a real game.
-int developmentLine = 0;
 
 eng::Color4B backgroundColour()
 {
@@ -37,36 +28,21 @@ eng::ColorRect* fullScreenBackground()
     return bg;
 }
 
-std::string countText(int n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "x%d", n);
-    return buf;
-}
-
 } // namespace
 
-GameScene::GameScene()
+GameScene* GameScene::create(BoardParts parts)
 {
-    // Every board scene reseeds, so two games in a row differ.
-    eng::Random::seed(uint32_t(eng::Clock::now()));
+    return eng::createWith(new GameScene(std::move(parts)), [](GameScene* g) { return g->init(); });
 }
 
-GameScene::~GameScene() = default;
-
-GameScene* GameScene::create()
-{
-    return eng::createWith(new GameScene(), [](GameScene* g) { return g->init(); });
-}
-
-eng::Scene* GameScene::createScene()
+eng::Scene* GameScene::createScene(BoardParts parts)
 {
     registerBoardDump();
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(fullScreenBackground(), 0);
     eng::Node* popups = eng::Node::create();
     scene->addChild(popups, 100);
-    if (GameScene* layer = GameScene::create()) {
+    if (GameScene* layer = GameScene::create(std::move(parts))) {
         layer->setPopupNode(popups);
         scene->addChild(layer);
     }
@@ -77,10 +53,8 @@ eng::Scene* GameScene::createDevelopmentScene(int boardLine)
 {
     GameManager::getInstance()->setGameMode(MODE_STAGE);
     GameManager::getInstance()->setBoardLine(boardLine);
-    developmentLine = boardLine;
-    eng::Scene* scene = createScene();
-    developmentLine = 0;
-    return scene;
+    // Without a missions part the stage board is empty: no map is read.
+    return createScene();
 }
 
 bool GameScene::init()
@@ -102,8 +76,7 @@ bool GameScene::init()
     gm->setWin(false);
     gm->setGameFinish(false);
 
-    const bool development = developmentLine > 0;
-    if (gm->isCorrectMode(MODE_STAGE) && !development) {
+    if (gm->isCorrectMode(MODE_STAGE)) {
         loadMap(PlayerInfo::getInstance()->getLevel());
     } else {
         setBoardInfo();
@@ -121,7 +94,6 @@ bool GameScene::init()
         Adapter::send(MSG_SCREEN, "MULTI");
         drawMultiMenu();
     }
-    isDevelopment = development;
     return true;
 }
 
@@ -177,33 +149,6 @@ void GameScene::addSpecialPiece(Block*& slot, eng::Vec2 home, int code)
     slot = piece;
 }
 
-void GameScene::addItemButtons()
-{
-    PlayerInfo* info = PlayerInfo::getInstance();
-    if (Button* minus = makeButton("res/ingame/item_minus.webp", TAG_ITEM_MINUS)) {
-        minus->setPosition(105, 380);
-        addChild(minus, 10);
-        addButton(minus);
-    }
-    itemMinusNumber = SpriteNumber::create(countText(info->getItemMinus()), 105, 335, 14, 16, 0, "res/ingame/item_num", "webp");
-    addChild(itemMinusNumber, 10);
-    if (Button* plus = makeButton("res/ingame/item_plus.webp", TAG_ITEM_PLUS)) {
-        plus->setPosition(615, 380);
-        addChild(plus, 10);
-        addButton(plus);
-    }
-    itemPlusNumber = SpriteNumber::create(countText(info->getItemPlus()), 615, 335, 14, 16, 0, "res/ingame/item_num", "webp");
-    addChild(itemPlusNumber, 10);
-    shownItemMinus = info->getItemMinus();
-    shownItemPlus = info->getItemPlus();
-    scheduleUpdate();
-    if ((cancelButton = makeButton("res/ingame/item_cancel.webp", TAG_ITEM_CANCEL))) {
-        cancelButton->setVisible(false);
-        addChild(cancelButton, 10);
-        addButton(cancelButton);
-    }
-}
-
 void GameScene::drawSharedUI()
 {
     GameManager* gm = GameManager::getInstance();
@@ -224,9 +169,7 @@ void GameScene::drawSharedUI()
         addChild(board, 1);
     }
 
-    const bool items = !gm->isCorrectMode(MODE_MULTI) &&
-                       (!gm->isCorrectMode(MODE_STAGE) || PlayerInfo::getInstance()->getLevel() >= 3);
-    if (items) addItemButtons();
+    items_->drawItems();
 
     for (size_t i = 0; i < 3; ++i) {
         Block* piece = Block::create();
@@ -241,10 +184,6 @@ void GameScene::drawSharedUI()
         addChild(area, 10);
         trayAreas[i] = area;
     }
-
-    addSpecialPiece(itemPlusPiece, SPECIAL_HOME, Block::ITEM_PLUS_CODE);
-    addSpecialPiece(itemMinusPiece, SPECIAL_HOME, Block::REMOVER_CODE);
-    for (size_t i = 0; i < 3; ++i) addSpecialPiece(continuePieces[i], CONTINUE_HOMES[i], Block::REMOVER_CODE);
 }
 
 void GameScene::drawEndlessTopMenu()
@@ -262,17 +201,9 @@ void GameScene::drawEndlessTopMenu()
     addChild(bestNumber, 5);
 }
 
-void GameScene::update(float)
+void GameScene::update(float dt)
 {
-    PlayerInfo* info = PlayerInfo::getInstance();
-    if (itemMinusNumber && shownItemMinus != info->getItemMinus()) {
-        shownItemMinus = info->getItemMinus();
-        itemMinusNumber->setNum(countText(shownItemMinus));
-    }
-    if (itemPlusNumber && shownItemPlus != info->getItemPlus()) {
-        shownItemPlus = info->getItemPlus();
-        itemPlusNumber->setNum(countText(shownItemPlus));
-    }
+    items_->update(dt);
 }
 
 void GameScene::onEnter()
@@ -285,23 +216,11 @@ void GameScene::onEnterTransitionDidFinish()
 {
     SBLayer::onEnterTransitionDidFinish();
     GameManager* gm = GameManager::getInstance();
-    if (isDevelopment) {
-        createDPBlock();
-        return;
-    }
     if (gm->isCorrectMode(MODE_STAGE)) showStageStartPopup();
     else if (gm->isCorrectMode(MODE_ENDLESS)) showEndlessPopup();
 
     if (gm->isCorrectMode(MODE_MULTI)) return;   // the match start deals
-    const int level = PlayerInfo::getInstance()->getLevel();
-    if (gm->isCorrectMode(MODE_STAGE) && level == 1) {
-        setTutorialStep();
-    } else if (gm->isCorrectMode(MODE_STAGE) && level == 2) {
-        const int fixed[3] = {400, 100, 402};
-        createDPBlock(fixed);
-    } else {
-        createDPBlock();
-    }
+    tutorial_->dealFirstPieces();
 }
 
 void GameScene::onExit()

@@ -59,7 +59,7 @@ bool GameScene::isPickAble(int code) const
 
 void GameScene::createDPBlock()
 {
-    if (!myTurn) return;
+    if (!isMyTurn()) return;
     SoundManager::getInstance()->playEffect(SOUND_NEW_BLOCKS);
     const int limit = score < 5001 ? 11 : score < 10000 ? 18 : 28;
     int codes[3] = {0, 0, 0};
@@ -95,8 +95,7 @@ bool GameScene::anyFrozenCell() const
 void GameScene::createDPBlock(const int* codes)
 {
     traySelectable = false;
-    // The ice mission deals frozen pieces while the board holds no ice.
-    const bool frozen = missionType == 4 && !anyFrozenCell();
+    const bool frozen = missions_->dealsFrozenPieces();
     for (size_t k = 0; k < 3; ++k) {
         Block* piece = tray[k];
         piece->createBlock(codes[k], frozen);
@@ -117,7 +116,7 @@ bool GameScene::isNeedMoreDPBlock() const
 
 void GameScene::resetPickBlock(bool notify)
 {
-    if (notify && myTurn && GameManager::getInstance()->isCorrectMode(MODE_MULTI)) sendMultiData(1, &pickedIndex, 1);
+    if (notify && isMyTurn() && GameManager::getInstance()->isCorrectMode(MODE_MULTI)) sendMultiData(1, &pickedIndex, 1);
     resetPickBlockWithoutMulti();
     dragged = nullptr;
 }
@@ -157,5 +156,5 @@ void GameScene::setDPBlockEnable()
 
 void GameScene::setDPBlockSelectAble(float)
 {
-    traySelectable = !(itemMinusMode || itemPlusMode);
+    traySelectable = !(items_->isItemMinusMode() || items_->isItemPlusMode());
 }

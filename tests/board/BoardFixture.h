@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 class BoardTest : public testsupport::HeadlessTest {
@@ -32,15 +34,30 @@ protected:
     }
 
     // Starts a board scene and lets its entering finish (the first tray is dealt).
-    GameScene* start(int mode = MODE_ENDLESS, int boardLine = 5)
+    GameScene* start(int mode = MODE_ENDLESS, int boardLine = 5, BoardParts parts = {})
     {
         GameManager::getInstance()->setGameMode(mode);
         GameManager::getInstance()->setBoardLine(boardLine);
-        eng::Director::get()->runWithScene(GameScene::createScene());
+        eng::Director::get()->runWithScene(GameScene::createScene(std::move(parts)));
         testsupport::stepFrames(1);
         GameScene* g = runningGameScene();
         EXPECT_NE(g, nullptr);
         return g;
+    }
+
+    // Starts a board with one part of type `Part` installed; `part` is set to it.
+    template <class Part>
+    GameScene* startWith(Part*& part, int mode = MODE_ENDLESS, int boardLine = 5)
+    {
+        auto owned = std::make_unique<Part>();
+        part = owned.get();
+        BoardParts parts;
+        if constexpr (std::is_base_of_v<BoardMissions, Part>) parts.missions = std::move(owned);
+        else if constexpr (std::is_base_of_v<BoardItems, Part>) parts.items = std::move(owned);
+        else if constexpr (std::is_base_of_v<BoardTutorial, Part>) parts.tutorial = std::move(owned);
+        else if constexpr (std::is_base_of_v<BoardPopups, Part>) parts.popups = std::move(owned);
+        else parts.match = std::move(owned);
+        return start(mode, boardLine, std::move(parts));
     }
 
     // A board of side `boardLine` without a stage map (the development scene).

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "services/SpriteNumber.h"
+#include "stage/ItemsAndContinue.h"
 #include "ui/SBPopup.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST_F(BoardTest, SetUpOfAnEndlessBoard)
 {
     GameManager::getInstance()->setAdCount(4);
     GameManager::getInstance()->setWin(true);
-    GameScene* g = start();
+    ItemsAndContinue* items = nullptr;   // as the endless board is built
+    GameScene* g = startWith(items);
     EXPECT_EQ(GameManager::getInstance()->getAdCount(), 5);
     EXPECT_FALSE(GameManager::getInstance()->isWin());
     int cells = 0;
@@ -67,28 +69,33 @@ TEST_F(BoardTest, SetUpOfAnEndlessBoard)
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(g->getTray(k)->isEnabledBlock());
     ASSERT_NE(g->scoreNumber, nullptr);
     ASSERT_NE(g->bestNumber, nullptr);
-    EXPECT_NE(g->itemPlusNumber, nullptr);
-    EXPECT_EQ(g->itemPlusNumber->getText(), "x" + std::to_string(PlayerInfo::getInstance()->getItemPlus()));
+    EXPECT_NE(items->itemPlusNumber, nullptr);
+    EXPECT_EQ(items->itemPlusNumber->getText(), "x" + std::to_string(PlayerInfo::getInstance()->getItemPlus()));
 }
 
 TEST_F(BoardTest, ItemCountsFollowTheSavedCounts)
 {
-    GameScene* g = start();
+    ItemsAndContinue* items = nullptr;
+    startWith(items);
     PlayerInfo::getInstance()->setItemMinus(7);
     testsupport::stepFrames(1);
-    EXPECT_EQ(g->itemMinusNumber->getText(), "x7");
+    EXPECT_EQ(items->itemMinusNumber->getText(), "x7");
 }
 
-TEST_F(BoardTest, ItemsOnlyFromStageThreeAndNeverInTwoPlayerGames)
+// Two-player boards get no items part at all (tests/app checks the parts per mode).
+TEST_F(BoardTest, ItemButtonsOnlyFromStageThree)
 {
-    const struct { int mode, level; bool items; } cases[] = {
-        {MODE_STAGE, 1, false}, {MODE_STAGE, 2, false}, {MODE_STAGE, 3, true}, {MODE_ENDLESS, 1, true}, {MODE_MULTI, 5, false},
+    const struct { int mode, level; bool buttons; } cases[] = {
+        {MODE_STAGE, 1, false}, {MODE_STAGE, 2, false}, {MODE_STAGE, 3, true}, {MODE_ENDLESS, 1, true},
     };
     for (auto& c : cases) {
         PlayerInfo::getInstance()->setLevel(c.level);
-        GameScene* g = c.mode == MODE_STAGE ? startBoard(5) : start(c.mode);
-        EXPECT_EQ(g->itemPlusNumber != nullptr, c.items) << c.mode << " level " << c.level;
-        EXPECT_EQ(g->itemMinusNumber != nullptr, c.items) << c.mode << " level " << c.level;
+        ItemsAndContinue* items = nullptr;
+        startWith(items, c.mode);
+        EXPECT_EQ(items->itemPlusNumber != nullptr, c.buttons) << c.mode << " level " << c.level;
+        EXPECT_EQ(items->itemMinusNumber != nullptr, c.buttons) << c.mode << " level " << c.level;
+        EXPECT_NE(items->itemPlusPiece, nullptr);   // the continue needs its pieces at every level
+        EXPECT_NE(items->continuePieces[2], nullptr);
         eng::Director::get()->reset();
     }
 }
@@ -129,7 +136,8 @@ TEST_F(BoardTest, ThePauseButtonTakesItsTouchAlone)
 
 TEST_F(BoardTest, SpecialModesPickTheirOwnPieces)
 {
-    GameScene* g = start();
+    ItemsAndContinue* items = nullptr;
+    GameScene* g = startWith(items);
     testsupport::stepFrames(20);
     eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
     g->traySelectable = false;   // a special piece is out: the tray rests
@@ -139,9 +147,9 @@ TEST_F(BoardTest, SpecialModesPickTheirOwnPieces)
         {false, false, true, 0, 2}, {false, false, true, 2, 4},
     };
     for (auto& c : cases) {
-        g->itemPlusMode = c.plus;
-        g->itemMinusMode = c.minus;
-        g->continueMode = c.cont;
+        items->itemPlusMode = c.plus;
+        items->itemMinusMode = c.minus;
+        items->continueMode = c.cont;
         ev->touchBegan(slotPoint(g, c.slot));
         Block* d = g->getDragged();
         if (c.piece < 0) {

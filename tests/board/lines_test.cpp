@@ -2,6 +2,7 @@
 
 #include "engine/Skeleton.h"
 #include "services/SpriteNumber.h"
+#include "stage/StageMissions.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ struct LinesTest : BoardTest {
         for (int a = 0; a < 9; ++a)
             for (int b = 0; b < 9; ++b)
                 if (const Cell* c = g->cellAt(a, b)) EXPECT_EQ(c->lineHits, 0) << a << "," << b;
+    }
+    // The board again, with stage missions counting what the lines break.
+    StageMissions& withMissions()
+    {
+        eng::Director::get()->reset();
+        StageMissions* m = nullptr;
+        g = startWith(m, MODE_STAGE);
+        sounds();
+        return *m;
     }
     GameScene* g = nullptr;
 };
@@ -97,7 +107,8 @@ TEST_F(LinesTest, HpBlocksTakeOneHitPerLine)
 
 TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
 {
-    g->iceLeft = 5;
+    StageMissions& m = withMissions();
+    m.iceLeft = 5;
     fillAll(g, line(g, 0, 4));
     fillAll(g, line(g, 1, 4));
     Cell* ice = fill(g, 4, 4, 2, 1, true);
@@ -106,8 +117,8 @@ TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
     EXPECT_EQ(ice->icePicture, nullptr);
     EXPECT_EQ(ice->hits, 1);
     EXPECT_EQ(ice->contentCode, 2);
-    EXPECT_EQ(g->iceLeft, 4);
-    EXPECT_TRUE(g->iceBroken);
+    EXPECT_EQ(m.iceLeft, 4);
+    EXPECT_TRUE(m.iceBroken);
     const auto s = sounds();
     EXPECT_TRUE(played(s, SOUND_LINE_CLEAR));
     EXPECT_TRUE(played(s, SOUND_ICE_BREAK));
@@ -130,7 +141,8 @@ TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
 
 TEST_F(LinesTest, LinesOfUnclearableCellsStillRaiseTheFactor)
 {
-    g->iceLeft = 1;
+    StageMissions& m = withMissions();
+    m.iceLeft = 1;
     for (auto [a, b] : line(g, 0, 0)) fill(g, a, b, 1, 1, true);   // a line of ice
     fillAll(g, line(g, 1, 0));                                    // a plain line elsewhere
     EXPECT_EQ(g->checkBoardLine(), 5 * 3);
@@ -138,20 +150,21 @@ TEST_F(LinesTest, LinesOfUnclearableCellsStillRaiseTheFactor)
         EXPECT_EQ(g->cellAt(a, b)->hits, 1);
         EXPECT_FALSE(g->cellAt(a, b)->frozen);
     }
-    EXPECT_EQ(g->iceLeft, 0);   // never below zero
+    EXPECT_EQ(m.iceLeft, 0);   // never below zero
 }
 
 TEST_F(LinesTest, ColourCountersOnlyForShownColours)
 {
-    g->colorShown = {2, 5, Cell::CELL_EMPTY};
-    g->colorLeft = {0, 0, 3, 0, 0, 0, 0, 4, 0};
+    StageMissions& m = withMissions();
+    m.colorShown = {2, 5, Cell::CELL_EMPTY};
+    m.colorLeft = {0, 0, 3, 0, 0, 0, 0, 4, 0};
     Cells cells = line(g, 1, 4);   // nine cells: four of colour 2, three of 5, two of 7
     const int colours[9] = {2, 2, 2, 2, 5, 5, 5, 7, 7};
     for (size_t i = 0; i < cells.size(); ++i) fill(g, cells[i].first, cells[i].second, colours[i]);
     EXPECT_EQ(g->checkBoardLine(), 9);
-    EXPECT_EQ(g->colorLeft[2], 0);   // 3 - 4 stops at 0
-    EXPECT_EQ(g->colorLeft[5], 0);
-    EXPECT_EQ(g->colorLeft[7], 4);   // not shown: not counted
+    EXPECT_EQ(m.colorLeft[2], 0);   // 3 - 4 stops at 0
+    EXPECT_EQ(m.colorLeft[5], 0);
+    EXPECT_EQ(m.colorLeft[7], 4);   // not shown: not counted
 }
 
 TEST_F(LinesTest, ClearedPicturesPlayOutWhileTheCellIsFreeAtOnce)

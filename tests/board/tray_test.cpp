@@ -1,5 +1,8 @@
 #include "BoardFixture.h"
 
+#include "stage/ItemsAndContinue.h"
+#include "stage/StageMissions.h"
+
 #include <cmath>
 #include <map>
 
@@ -176,7 +179,10 @@ TEST_F(TrayTest, DealtPiecesRiseIntoTheirSlotsAndThenBecomeSelectable)
 
 TEST_F(TrayTest, TheIceMissionDealsFrozenPiecesOnlyWhileNoIceIsOnTheBoard)
 {
-    g->missionType = 4;
+    eng::Director::get()->reset();
+    StageMissions* m = nullptr;
+    g = startWith(m, MODE_STAGE);
+    m->missionType = 4;
     deal(g, 600, 0, 400);
     for (int k = 0; k < 3; ++k)
         for (const Cell* c : g->getTray(k)->cells)
@@ -201,6 +207,9 @@ TEST_F(TrayTest, OnlyAnEmptyTrayNeedsMore)
 
 TEST_F(TrayTest, DisablingAndEnablingTheTray)
 {
+    eng::Director::get()->reset();
+    ItemsAndContinue* items = nullptr;
+    g = startWith(items);
     deal(g, 400, 100, 402);
     g->setDPBlockDisable();
     EXPECT_FALSE(g->isTraySelectable());
@@ -209,12 +218,12 @@ TEST_F(TrayTest, DisablingAndEnablingTheTray)
     EXPECT_EQ(p->getPosition(), p->home + eng::Vec2(0, -100));
     EXPECT_FLOAT_EQ(p->getScale(), g->trayScale * 0.3f);
     EXPECT_TRUE(p->cell(0)->grayPicture->isVisible());
-    g->itemPlusMode = true;   // an item piece is still out: the tray stays unselectable
+    items->itemPlusMode = true;   // an item piece is still out: the tray stays unselectable
     g->setDPBlockEnable();
     testsupport::stepFrames(18);
     EXPECT_EQ(p->getPosition(), p->home);
     EXPECT_FALSE(g->isTraySelectable());
-    g->itemPlusMode = false;
+    items->itemPlusMode = false;
     g->setDPBlockEnable();
     testsupport::stepFrames(18);
     EXPECT_TRUE(g->isTraySelectable());

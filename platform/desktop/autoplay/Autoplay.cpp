@@ -1,5 +1,6 @@
 #include "platform/desktop/autoplay/Autoplay.h"
 
+#include "app/Scenes.h"
 #include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
@@ -162,7 +163,7 @@ bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
     eng::Director* d = eng::Director::get();
     eng::Random::lockSeed(seed);
     GameManager::getInstance()->setGameMode(MODE_ENDLESS);
-    eng::Scene* scene = GameScene::createScene();
+    eng::Scene* scene = createBoardScene();   // the endless board as a player gets it
     GameScene* mine = nullptr;
     for (eng::Node* child : scene->getChildren())
         if (auto* layer = dynamic_cast<GameScene*>(child)) mine = layer;

@@ -1,0 +1,21 @@
+#pragma once
+// The board's tutorial and guide tips, and any fixed first deal. The base
+// class deals the first tray at random and never guides. StageTutorial
+// (stage/) is the stage mode's.
+#include "board/BoardPart.h"
+
+class Cell;
+
+class BoardTutorial : public BoardPart {
+public:
+    // After the entering transition: the first tray.
+    virtual void dealFirstPieces();
+    // After every move that placed a piece, before the tray is dealt anew.
+    virtual void afterMove() {}
+    // Applies the current step.
+    virtual void setTutorialStep() {}
+    // Puts the guide marker on a cell.
+    virtual void setGuideIcon(Cell* cell, int kind) { (void)cell; (void)kind; }
+    // Pieces placed so far under the tutorial.
+    virtual int getTutorialStep() const { return 0; }
+};

@@ -1,0 +1,6 @@
+#include "bridge/dispatch/MatchFlow.h"
+
+void MatchFlow::setTurn(bool mine)
+{
+    myTurn = mine;
+}
