@@ -151,7 +151,6 @@ void GameScene::addSpecialPiece(Block*& slot, eng::Vec2 home, int code)
 
 void GameScene::drawSharedUI()
 {
-    GameManager* gm = GameManager::getInstance();
     addChild(fullScreenBackground(), 0);
 
     if (Button* pause = makeButton("res/ingame/pause.webp", TAG_PAUSE)) {
