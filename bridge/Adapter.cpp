@@ -1,6 +1,7 @@
 #include "bridge/Adapter.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 Adapter* instance = nullptr;
@@ -15,9 +16,10 @@ constexpr LanguageRule LANGUAGES[] = {
     {"tr", "tr"}, {"vi", "vi"}, {"zh_CN", "zhs"}, {"zh-hans", "zhs"}, {"zh", "zht"},
 };
 
+// Tags come in any case ("zh-Hans-CN", "ZH_cn"); the prefixes are lower case.
 bool startsWith(const char* text, const char* prefix)
 {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+    return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
 } // namespace
 

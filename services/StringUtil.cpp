@@ -1,6 +1,7 @@
 #include "services/StringUtil.h"
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,12 @@ void StringUtil::loadTxt(const char* code)
     eng::Files* files = eng::Files::get();
     const char* name = files->exists(path) ? path : FALLBACK_FILE;
     std::string data;
-    if (!files->readAll(name, data)) return;
+    if (!files->readAll(name, data)) {
+        // Without it every popup and toast shows "Text Load Fail": say why once.
+        eng::log("text table: neither %s nor %s can be read from the resources; texts read \"Text Load Fail\"", path,
+                 FALLBACK_FILE);
+        return;
+    }
     loadFromMemory(data.data(), static_cast<int>(data.size()));
 }
 

@@ -14,6 +14,19 @@ bool parseNumber(const std::string& text, T& out)
     return ec == std::errc() && p == end;
 }
 
+// "stage 9999999999" is a stage number out of range, not a flag.
+bool looksNumeric(const std::string& s)
+{
+    size_t i = s.size() > 1 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// Larger than any screen, small enough for every texture size a driver accepts.
+constexpr int MAX_WINDOW_SIDE = 16384;
+
 } // namespace
 
 const std::vector<std::string>& knownScenes()
@@ -63,7 +76,10 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         else if (a == "--host-log") { if (!value(a, o.hostLog)) return false; }
         else if (a == "--frames") {
             if (!value(a, v)) return false;
-            if (!parseNumber(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number >= 0, not '" + v + "'"; return false; }
+            if (!parseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number from 0 to 9223372036854775807, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--clock") {
             if (!value(a, v)) return false;
             int64_t t = 0;
@@ -77,9 +93,12 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             if (o.scene == "stage") {
                 // "stage N": the number is optional and defaults to 1.
                 o.sceneArg = 1;
-                if (i + 1 < args.size() && parseNumber(args[i + 1], o.sceneArg)) {
-                    ++i;
-                    if (o.sceneArg < 1 || o.sceneArg > 500) { error = "stage must be 1..500"; return false; }
+                if (i + 1 < args.size() && looksNumeric(args[i + 1])) {
+                    const std::string& n = args[++i];
+                    if (!parseNumber(n, o.sceneArg) || o.sceneArg < 1 || o.sceneArg > 500) {
+                        error = "stage must be 1..500, not '" + n + "'";
+                        return false;
+                    }
                 }
             }
         } else if (a == "--autoplay") {
@@ -87,18 +106,18 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             if (o.autoplay != "endless") { error = "--autoplay knows only 'endless'"; return false; }
         } else if (a == "--games") {
             if (!value(a, v)) return false;
-            if (!parseNumber(v, o.games) || o.games < 1) { error = "--games needs a whole number >= 1"; return false; }
+            if (!parseNumber(v, o.games) || o.games < 1) { error = "--games needs a whole number from 1 to 2147483647, not '" + v + "'"; return false; }
         } else if (a == "--seed") {
             if (!value(a, v)) return false;
             uint32_t s = 0;
-            if (!parseNumber(v, s)) { error = "--seed needs a whole number"; return false; }
+            if (!parseNumber(v, s)) { error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'"; return false; }
             o.seed = s;
         } else if (a == "--size") {
             if (!value(a, v)) return false;
             size_t x = v.find('x');
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) || !parseNumber(v.substr(x + 1), o.height) ||
-                o.width < 100 || o.height < 100) {
-                error = "--size needs WxH, e.g. 450x800";
+                o.width < 100 || o.height < 100 || o.width > MAX_WINDOW_SIDE || o.height > MAX_WINDOW_SIDE) {
+                error = "--size needs WxH with each side from 100 to 16384, e.g. 450x800, not '" + v + "'";
                 return false;
             }
         } else {

@@ -1,13 +1,16 @@
 #include "platform/desktop/Script.h"
 
 #include <cctype>
-#include <chrono>
-#include <thread>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -19,6 +22,12 @@ std::vector<std::string> words(const std::string& line)
     while (in >> w) out.push_back(w);
     return out;
 }
+
+// Bounds that keep every number a script gives far from the limits of the
+// types it ends up in (frame counts, float-to-int conversions of positions).
+constexpr double MAX_WAIT_SECONDS = 86400;          // a day of game time
+constexpr int64_t MAX_FRAMES = 1000000000;
+constexpr float MAX_COORDINATE = 100000;            // design points; the canvas is 720 x 1280
 
 bool toFloat(const std::string& s, float& out)
 {
@@ -67,8 +76,10 @@ std::string restAfter(const std::string& line, int skip)
 
 bool Script::load(const std::string& path, std::string& error)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) { error = "script: '" + path + "' is a directory, not a script file"; return false; }
     std::ifstream in(path, std::ios::binary);
-    if (!in) { error = "script: cannot read '" + path + "'"; return false; }
+    if (!in) { error = "script: cannot read '" + path + "': " + std::strerror(errno); return false; }
     std::stringstream ss;
     ss << in.rdbuf();
     return parse(ss.str(), error);
@@ -94,21 +105,24 @@ bool Script::parse(const std::string& text, std::string& error)
             return false;
         };
         auto add = [&](ScriptStep s) { s.line = n; steps_.push_back(std::move(s)); };
-        auto point = [&](size_t at, eng::Vec2& p) { return toFloat(w[at], p.x) && toFloat(w[at + 1], p.y); };
+        auto coordinate = [&](const std::string& s, float& v) { return toFloat(s, v) && std::fabs(v) <= MAX_COORDINATE; };
+        auto point = [&](size_t at, eng::Vec2& p) { return coordinate(w[at], p.x) && coordinate(w[at + 1], p.y); };
         auto wait = [&](int64_t frames) { ScriptStep s{ScriptStep::Wait}; s.frames = frames; add(s); };
         const std::string& cmd = w[0];
 
         if (cmd == "wait") {
             float secs = 0;
-            if (w.size() != 2 || !toFloat(w[1], secs) || secs < 0) return fail("wait needs seconds >= 0");
+            if (w.size() != 2 || !toFloat(w[1], secs) || secs < 0 || secs > MAX_WAIT_SECONDS)
+                return fail("wait needs seconds from 0 to 86400");
             wait(std::llround(double(secs) * 60.0));
         } else if (cmd == "frames") {
             int64_t f = 0;
-            if (w.size() != 2 || !toInt(w[1], f) || f < 0) return fail("frames needs a whole number >= 0");
+            if (w.size() != 2 || !toInt(w[1], f) || f < 0 || f > MAX_FRAMES)
+                return fail("frames needs a whole number from 0 to 1000000000");
             wait(f);
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             eng::Vec2 p;
-            if (w.size() != 3 || !point(1, p)) return fail(cmd + " needs X Y");
+            if (w.size() != 3 || !point(1, p)) return fail(cmd + " needs X Y (each within +-100000)");
             ScriptStep s{cmd == "move" ? ScriptStep::Move : cmd == "up" ? ScriptStep::Up : ScriptStep::Down};
             s.point = p;
             add(s);
@@ -123,7 +137,7 @@ bool Script::parse(const std::string& text, std::string& error)
         } else if (cmd == "drag") {
             eng::Vec2 a, b;
             int64_t steps = 10;
-            if ((w.size() != 5 && w.size() != 6) || !point(1, a) || !point(3, b)) return fail("drag needs X1 Y1 X2 Y2 [STEPS]");
+            if ((w.size() != 5 && w.size() != 6) || !point(1, a) || !point(3, b)) return fail("drag needs X1 Y1 X2 Y2 [STEPS] (each within +-100000)");
             if (w.size() == 6 && (!toInt(w[5], steps) || steps < 1 || steps > 10000)) return fail("drag STEPS must be 1..10000");
             ScriptStep s{ScriptStep::Down};
             s.point = a;

@@ -286,7 +286,8 @@ std::string defaultDataDir()
 std::vector<std::string> defaultResourceRoots(const char* argv0)
 {
     std::vector<std::string> roots;
-    if (const char* env = std::getenv("TESS_RESOURCE_DIR"); env && *env) roots.push_back(std::string(env) + "/");
+    // Set, it names the one folder that holds res/, sound/ and txt/.
+    if (const char* env = std::getenv("TESS_RESOURCE_DIR"); env && *env) return {std::string(env) + "/"};
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
@@ -312,6 +313,19 @@ int runShell(const ShellOptions& o)
         return 1;
     }
     files->setSearchPaths(defaultResourceRoots(nullptr));
+    // Without the pictures the game is a black window: say so instead.
+    bool haveRes = false;
+    std::string tried;
+    for (const std::string& root : files->getSearchPaths()) {
+        std::error_code ec;
+        haveRes = haveRes || fs::is_directory(root + "res", ec);
+        tried += (tried.empty() ? "" : ", ") + root;
+    }
+    if (!haveRes) {
+        std::cerr << "tessarinth: no res/ folder in " << tried
+                  << " (set TESS_RESOURCE_DIR to the folder that holds res/, sound/ and txt/)\n";
+        return 1;
+    }
     if (o.clock) eng::Clock::fix(*o.clock);
     if (o.seed) eng::Random::lockSeed(*o.seed);
 

@@ -8,6 +8,7 @@
 #include "services/SaveFixture.h"
 #include "services/SignInGate.h"
 
+#include <climits>
 #include <functional>
 
 class Bridge : public SaveFixture {
@@ -133,6 +134,19 @@ TEST_F(Bridge, PurchasesCreditTheirPack)
         EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), before + gold);
     }
     EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 9u);
+}
+
+// Gold near the top of int plus a pack stays at the top instead of turning
+// negative (and being saved and uploaded so).
+TEST_F(Bridge, APurchaseOnTopOfAFortuneSaturates)
+{
+    player().load("{ \"save_ver\" : 3, \"gold\" : 2147483000 }");
+    HostDispatch::receive(36, "tessarinth_gold_100000");
+    EXPECT_EQ(player().getGold(), INT32_MAX);
+    player().flush();
+    EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), INT32_MAX);
+    ASSERT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 1u);
+    EXPECT_NE(host.withCode(MSG_SAVE_UPLOAD)[0].find("\"gold\" : 2147483647"), std::string::npos);
 }
 
 TEST_F(Bridge, MoveEventsAreQueuedDecoded)

@@ -2,6 +2,7 @@
 // the wrong type, achievements, identifiers and the automatic background.
 #include "services/SaveFixture.h"
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -60,6 +61,21 @@ TEST_F(PlayerRules, SetterRules)
         EXPECT_FALSE(player().isDirty());   // cleared by the write
         EXPECT_EQ(uploads(host), c.progress ? 1 : 0);
     }
+}
+
+TEST_F(PlayerRules, StoredSumsHoldAtTheEndsOfInt)
+{
+    struct Case { int a; long long b; int sum; };
+    const Case cases[] = {
+        {1, 2, 3},          {INT32_MAX - 5, 5, INT32_MAX}, {2147483000, 35000, INT32_MAX}, {INT32_MAX, 1, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN}, {-5, INT64_MIN, INT32_MIN}, {5, INT64_MAX, INT32_MAX}, {INT32_MIN, INT64_MAX, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(addSaturated(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    player().setGold(INT32_MAX - 10);
+    player().addGold(35000);
+    EXPECT_EQ(player().getGold(), INT32_MAX);
+    player().addGold(-100);
+    EXPECT_EQ(player().getGold(), INT32_MAX - 100);
 }
 
 TEST_F(PlayerRules, SetLevelIsClampedAndNeverWritten)

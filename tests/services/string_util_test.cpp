@@ -144,6 +144,9 @@ TEST(LanguageTag, MapsToTheTextFileCodes)
         {"ja", "ja"},          {"de_AT", "de"},  {"es-419", "es"},      {"fr", "fr"},       {"hi-IN", "hi"},
         {"it", "it"},          {"ru", "ru"},     {"th-TH", "th"},       {"tr", "tr"},       {"vi-VN", "vi"},
         {"en-GB", "en"},       {"", "en"},       {"k", "en"},
+        // Any case: the platform's tags are mixed case.
+        {"zh-Hans-CN", "zhs"}, {"ZH_cn", "zhs"}, {"zh-Hant-TW", "zht"}, {"KO-kr", "ko"}, {"Pt-BR", "pt"},
+        {"ID", "in"},
     };
     RecordingHost host;
     Adapter::setHost(&host);

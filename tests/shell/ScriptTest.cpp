@@ -45,9 +45,18 @@ TEST(Script, BadLinesReportTheirLineNumber)
 {
     const struct { const char* text; const char* want; } cases[] = {
         {"wait 1\nfly 1 2\n", "script:2: unknown command 'fly'"},
-        {"# comment\n\ntap 10\n", "script:3: tap needs X Y"},
-        {"wait -1", "script:1: wait needs seconds >= 0"},
-        {"frames 1.5", "script:1: frames needs a whole number >= 0"},
+        {"# comment\n\ntap 10\n", "script:3: tap needs X Y (each within +-100000)"},
+        {"wait -1", "script:1: wait needs seconds from 0 to 86400"},
+        // Numbers past what the frame count or a position can hold are refused, not wrapped.
+        {"wait 1e30", "script:1: wait needs seconds from 0 to 86400"},
+        {"wait 1e40", "script:1: wait needs seconds from 0 to 86400"},
+        {"wait 86400.5", "script:1: wait needs seconds from 0 to 86400"},
+        {"frames 1.5", "script:1: frames needs a whole number from 0 to 1000000000"},
+        {"frames 99999999999999999999", "script:1: frames needs a whole number from 0 to 1000000000"},
+        {"tap 1e30 5", "script:1: tap needs X Y (each within +-100000)"},
+        {"move 5 -100001", "script:1: move needs X Y (each within +-100000)"},
+        {"drag 0 0 3e9 1", "script:1: drag needs X1 Y1 X2 Y2 [STEPS] (each within +-100000)"},
+        {"host receive 4294967296", "script:1: host receive needs a CODE"},
         {"drag 0 0 1 1 0", "script:1: drag STEPS must be 1..10000"},
         {"key home", "script:1: key knows 'back', 'return' and 'delete'"},
         {"type", "script:1: type needs the text to type"},
@@ -56,7 +65,7 @@ TEST(Script, BadLinesReportTheirLineNumber)
         {"host receive x", "script:1: host receive needs a CODE"},
         {"host receive 3 bytes 0g", "script:1: host receive CODE bytes needs one HEX block"},
         {"host gamestart 2 - -", "script:1: host gamestart needs ME_FIRST(0|1) FIRST_HEX SECOND_HEX"},
-        {"tap nan 3", "script:1: tap needs X Y"},
+        {"tap nan 3", "script:1: tap needs X Y (each within +-100000)"},
         {"screenshot", "script:1: screenshot needs a file name"},
     };
     for (auto& c : cases) {
@@ -147,6 +156,21 @@ TEST(Options, FlagsAndTheirErrors)
         ShellOptions x;
         EXPECT_FALSE(parseOptions(args, x, err)) << args[0];
         EXPECT_FALSE(err.empty());
+    }
+    // Out of range: the message names the range and the value given.
+    const std::pair<std::vector<std::string>, std::string> ranges[] = {
+        {{"--frames", "9223372036854775808"}, "--frames needs a whole number from 0 to 9223372036854775807, not '9223372036854775808'"},
+        {{"--games", "2147483648"}, "--games needs a whole number from 1 to 2147483647, not '2147483648'"},
+        {{"--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+        {{"--size", "100000x800"}, "--size needs WxH with each side from 100 to 16384, e.g. 450x800, not '100000x800'"},
+        {{"--scene", "stage", "99999999999"}, "stage must be 1..500, not '99999999999'"},
+        {{"--scene", "stage", "-3"}, "stage must be 1..500, not '-3'"},
+    };
+    for (auto& [args, want] : ranges) {
+        ShellOptions x;
+        EXPECT_FALSE(parseOptions(args, x, err)) << args[0];
+        EXPECT_EQ(err, want);
     }
 }
 

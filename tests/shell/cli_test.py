@@ -14,7 +14,7 @@ BIN = sys.argv[1]
 failures = []
 
 
-def run(args, script=None, data=None):
+def run(args, script=None, data=None, env=None):
     with tempfile.TemporaryDirectory() as tmp:
         cmd = [BIN, "--headless"] + args
         if data is not None:
@@ -24,7 +24,8 @@ def run(args, script=None, data=None):
             with open(path, "w") as f:
                 f.write(script.replace("$TMP", tmp))
             cmd += ["--script", path]
-        p = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=120,
+                           env=None if env is None else dict(os.environ, **env))
         dumps = {}
         for name in sorted(os.listdir(tmp)):
             if name.endswith(".json"):
@@ -99,6 +100,18 @@ with tempfile.TemporaryDirectory() as data:
     check(before == after, "the refused instance left the save alone")
     p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
     check(p.returncode == 0, "the lock goes with the game that held it")
+
+# Failures that used to be silent say what is wrong on stderr.
+with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as empty:
+    p = subprocess.run([BIN, "--headless", "--script", empty], capture_output=True, text=True, timeout=60)
+    check(p.returncode == 2 and "is a directory" in p.stderr, "--script naming a directory: " + p.stderr[-300:])
+    p, _ = run(["--frames", "5"], data=data, env={"TESS_RESOURCE_DIR": empty})
+    check(p.returncode == 1 and "no res/ folder in " + empty in p.stderr, "no res/ folder: " + p.stderr[-300:])
+    os.symlink(os.path.join(os.environ.get("TESS_SOURCE_DIR", "."), "res"), os.path.join(empty, "res"))
+    p, _ = run(["--scene", "main"], data=data, env={"TESS_RESOURCE_DIR": empty}, script="frames 2\nquit\n")
+    check(p.returncode == 0 and "text table: neither txt/" in p.stderr, "no txt/ folder: " + p.stderr[-300:])
+    p, _ = run([], script="wait 1e30\n")
+    check(p.returncode == 2 and "script:1: wait needs seconds from 0 to 86400" in p.stderr, "wait 1e30 refused")
 
 print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
 sys.exit(1 if failures else 0)
