@@ -1,15 +1,26 @@
 #include "menus/MainScene.h"
 
-#include "app/session/GameManager.h"
-#include "app/session/SafeareaManager.h"
+#include "app/GameManager.h"
+#include "app/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "menus/AttendancePopup.h"
+#include "menus/MenuTags.h"
+#include "menus/Navigate.h"
+#include "menus/QuitChoice.h"
+#include "menus/SettingPopup.h"
+#include "menus/ShopPopup.h"
+#include "menus/SlidePopup.h"
+#include "menus/StageSelectScene.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
-#include "ui/SceneRegistry.h"
 
-#include <algorithm>
+namespace {
+bool editorButtonShown = false;
+}
+
+void MainScene::setEditorButtonShown(bool on) { editorButtonShown = on; }
+bool MainScene::isEditorButtonShown() { return editorButtonShown; }
 
 eng::Scene* MainScene::createScene()
 {
@@ -31,61 +42,98 @@ bool MainScene::init()
 {
     if (!SBLayer::init()) return false;
     Adapter::send(MSG_SCREEN, "MAIN");
-
-    background = eng::ColorRect::create({255, 255, 255, 255}, 720, 1280);
-    background->setPosition(360, 640);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    background->setScale(bg.x, bg.y);
-    addChild(background);
-    applyBackground(PlayerInfo::getInstance()->getBGColor());
-
-    if (eng::Sprite* title = eng::Sprite::create("res/mainmenu/title.webp")) {
-        title->setPosition(360, 950);
-        addChild(title, 5);
-    }
-    const struct { const char* picture; TAG_BTN tag; float y; } buttons[] = {
-        {"res/mainmenu/menu_stage.webp", TAG_STAGE, 750},
-        {"res/mainmenu/menu_endless.webp", TAG_ENDLESS, 580},
-    };
-    for (auto& b : buttons) {
-        if (Button* button = makeButton(b.picture, b.tag)) {
-            button->setPosition(360, b.y);
-            addChild(button, 10);
-            addButton(button);
-        }
-    }
+    background.build(this);
+    buildButtons();
     scheduleUpdate();
     return true;
 }
 
-void MainScene::applyBackground(int bgColor)
+void MainScene::buildButtons()
 {
-    appliedColor = bgColor == 1 ? 1 : 2;
-    background->setColor(appliedColor == 1 ? eng::Color3B{255, 255, 255} : eng::Color3B{44, 49, 60});
+    using namespace menutag;
+    placeButton(this, this, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 100);
+    placeButton(this, this, "res/mainmenu/option.webp", OPTION, {670, 1110}, 10);
+    placePicture(this, "res/mainmenu/title.webp", {360, 950}, 5);
+    placeButton(this, this, "res/mainmenu/menu_stage.webp", STAGE, {360, 750}, 10);
+    placeButton(this, this, "res/mainmenu/menu_endless.webp", ENDLESS, {360, 580}, 10);
+    placeButton(this, this, "res/mainmenu/menu_shop.webp", SHOP, {360, 410}, 10);
+    placeButton(this, this, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10);
+    placeButton(this, this, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10);
+    GameManager* gm = GameManager::getInstance();
+    if (gm->isFacebookBtn())
+        placeButton(this, this, "res/mainmenu/down_face.webp", FACEBOOK, {456, 50}, 10);
+    else
+        placeButton(this, this, "res/etc/youtube_720x1280.webp", YOUTUBE, {456, 50}, 10);
+    // Each new menu shows the other link.
+    gm->setFacebookBtn(!gm->isFacebookBtn());
+    placeButton(this, this, "res/mainmenu/down_goole.webp", GAME_SERVICE, {650, 50}, 10);
+
+    // The player's gold sits in the top bar as on the stage picker; it opens the shop too.
+    placeButton(this, this, "res/stage/gold.webp", SHOP, {360, 1110}, 5);
+    gold.build(this, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
+    if (editorButtonShown) placeButton(this, this, "res/mainmenu/editor.webp", MAP_EDITOR, {560, 1110}, 10);
 }
 
-// The automatic background follows the hour, and settings may change it while we show.
+// The saved background may change under us: the settings popup, or the hour.
 void MainScene::update(float)
 {
-    const int wanted = PlayerInfo::getInstance()->getBGColor();
-    if ((wanted == 1 ? 1 : 2) != appliedColor) applyBackground(wanted);
+    background.follow();
+    gold.follow();
+}
+
+void MainScene::onEnterTransitionDidFinish()
+{
+    SBLayer::onEnterTransitionDidFinish();
+    checkAttendance();
+}
+
+void MainScene::checkAttendance()
+{
+    const int key = todayKey();
+    PlayerInfo* info = PlayerInfo::getInstance();
+    // A clock moved back finds a newer key stored and opens nothing.
+    if (info->getAttendanceDay() >= key) return;
+    info->setAttendanceDay(key);
+    openPopup(AttendancePopup::create());
+}
+
+void MainScene::openPopup(eng::Node* popup)
+{
+    if (popup) addChild(popup, POPUP_Z);
 }
 
 void MainScene::callback_btn(Button*, TAG_BTN tag)
 {
     SoundManager::getInstance()->playEffect(SOUND_BUTTON);
     if (leaving) return;
+    using namespace menutag;
     GameManager* gm = GameManager::getInstance();
-    if (tag == TAG_STAGE) {
-        // Until the stage picker exists, stage mode continues at the next open stage.
+    switch (int(tag)) {
+    case TAG_BACK: openPopup(createQuitChoice()); break;
+    case OPTION: openPopup(SettingPopup::create()); break;
+    case STAGE:
         leaving = true;
         gm->setGameMode(MODE_STAGE);
-        PlayerInfo* info = PlayerInfo::getInstance();
-        info->setLevel(addSaturated(info->getClearLevel(), 1));   // setLevel keeps it within 1..500
-        SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
-    } else if (tag == TAG_ENDLESS) {
+        eng::Director::get()->replaceScene(StageSelectScene::createScene(), eng::Transition::SlideInRight, 0.4f);
+        break;
+    case ENDLESS:
         leaving = true;
         gm->setGameMode(MODE_ENDLESS);
-        SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
+        menunav::toBoard();
+        break;
+    case SHOP: openPopup(ShopPopup::create()); break;
+    case MORE_GAMES:
+        if (menunav::toMoreGames()) leaving = true;
+        else Adapter::send(MSG_MORE_GAMES);
+        break;
+    case SHARE: Adapter::send(MSG_SHARE); break;
+    case FACEBOOK: Adapter::send(MSG_SOCIAL_PAGE); break;
+    case YOUTUBE: Adapter::send(MSG_VIDEO_PAGE); break;
+    case GAME_SERVICE: openPopup(SlidePopup::create()); break;
+    case MULTI_REQUEST: Adapter::requestPlatformFeature(MSG_MULTI_REQUEST); break;
+    case MAP_EDITOR:
+        if (menunav::toMapEditor()) leaving = true;
+        break;
+    default: break;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The hub. This version offers the two single-player modes with the menu's
-// own pictures; the shop, settings, rewards and game-service entries arrive
-// with their screens.
-#include "engine/Sprite.h"
+// The hub: stage and endless play, the shop, settings, the game-service slide
+// menu, the outside links and the quit choice. The first menu entry of each
+// local calendar day opens the attendance card.
+#include "menus/MenuCommon.h"
 #include "ui/SBLayer.h"
 
 class MainScene : public SBLayer {
@@ -10,15 +10,25 @@ public:
     static eng::Scene* createScene();
     static MainScene* create();
     bool init() override;
+    void onEnterTransitionDidFinish() override;
     void update(float dt) override;
     void callback_btn(Button* button, TAG_BTN tag) override;
 
-    static constexpr TAG_BTN TAG_STAGE = TAG_BTN(5);
-    static constexpr TAG_BTN TAG_ENDLESS = TAG_BTN(6);
+    // Opens the attendance card when today's key is newer than the saved one.
+    void checkAttendance();
+    int getAppliedColor() const { return background.applied(); }
+
+    // Development builds show a map editor button (tag 56) beside the gold bar;
+    // the desktop turns it on with --dev-menu.
+    static void setEditorButtonShown(bool on);
+    static bool isEditorButtonShown();
+
+    static constexpr int POPUP_Z = 100;
 
 private:
-    void applyBackground(int bgColor);
-    eng::ColorRect* background = nullptr;
-    int appliedColor = -1;
-    bool leaving = false;
+    void buildButtons();
+    void openPopup(eng::Node* popup);
+    MenuBackground background;
+    GoldCounter gold;
+    bool leaving = false;   // a scene replacement is on its way
 };

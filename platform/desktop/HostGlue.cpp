@@ -3,6 +3,7 @@
 #include "bridge/Adapter.h"
 #include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
+#include "menus/MenuDump.h"
 #include "platform/desktop/host/DesktopHost.h"
 #include "services/ServiceDumps.h"
 
@@ -24,6 +25,7 @@ void installDesktopHost(const ShellOptions& o)
     host = std::make_unique<DesktopHost>(h);
     host->start();
     registerServiceDumps();
+    registerMenuDumps();
 }
 
 void shutdownDesktopHost()

@@ -31,7 +31,7 @@ constexpr int MAX_WINDOW_SIDE = 16384;
 
 const std::vector<std::string>& knownScenes()
 {
-    static const std::vector<std::string> scenes = {"intro", "main", "stage", "endless", "board6"};
+    static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6"};
     return scenes;
 }
 
@@ -46,7 +46,8 @@ const char* usageText()
            "  --lang TAG              device language tag the host reports (e.g. ko-KR)\n"
            "  --country CODE          device country the host reports (e.g. kr)\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
-           "  --scene NAME            start in a scene: intro, main, stage N, endless, board6\n"
+           "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6\n"
+           "  --dev-menu              the main menu shows a map editor button\n"
            "  --host-log FILE         one JSON line per message sent to the host\n"
            "  --autoplay endless      play whole games automatically (with --headless)\n"
            "  --games N               games to autoplay (default 1)\n"
@@ -69,6 +70,7 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--dev-menu") o.devMenu = true;
         else if (a == "--script") { if (!value(a, o.script)) return false; }
         else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }
         else if (a == "--lang") { if (!value(a, o.lang)) return false; }

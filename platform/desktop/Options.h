@@ -20,6 +20,7 @@ struct ShellOptions {
     int games = 1;
     std::optional<uint32_t> seed;
     int width = 450, height = 800;
+    bool devMenu = false;           // the main menu shows the map editor button
     bool help = false;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/TextInput.h"
 #include "engine/net/HttpClient.h"
+#include "menus/MainScene.h"
 #include "platform/desktop/HostGlue.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StateDump.h"
@@ -115,6 +116,9 @@ bool launch(const ShellOptions& o)
         scene = SceneRegistry::create(SceneId::INTRO);
     } else if (o.scene == "main") {
         scene = SceneRegistry::create(SceneId::MAIN);
+    } else if (o.scene == "select") {
+        gm->setGameMode(MODE_STAGE);
+        scene = SceneRegistry::create(SceneId::STAGE_SELECT);
     } else if (o.scene == "stage") {
         gm->setGameMode(MODE_STAGE);
         PlayerInfo::getInstance()->setLevel(o.sceneArg);
@@ -328,6 +332,7 @@ int runShell(const ShellOptions& o)
     }
     if (o.clock) eng::Clock::fix(*o.clock);
     if (o.seed) eng::Random::lockSeed(*o.seed);
+    MainScene::setEditorButtonShown(o.devMenu);
 
 
     eng::DisplayOptions dopts;

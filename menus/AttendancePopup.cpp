@@ -1,0 +1,65 @@
+#include "menus/AttendancePopup.h"
+
+#include "engine/Action.h"
+#include "menus/MenuCommon.h"
+#include "menus/MenuTags.h"
+#include "services/PlayerInfo.h"
+#include "services/SoundManager.h"
+
+const AttendancePopup::Gift AttendancePopup::GIFTS[STEPS] = {
+    {Gift::Gold, 10}, {Gift::Gold, 30}, {Gift::ItemPlus, 1}, {Gift::Gold, 100},
+    {Gift::Gold, 200}, {Gift::ItemMinus, 1}, {Gift::Gold, 500},
+};
+const eng::Vec2 AttendancePopup::STAMPS[STEPS] = {
+    {105, 770}, {275, 770}, {445, 770}, {615, 770}, {105, 570}, {275, 570}, {530, 570},
+};
+
+AttendancePopup* AttendancePopup::create()
+{
+    return eng::createWith(new AttendancePopup(), [](AttendancePopup* p) { return p->init(); });
+}
+
+bool AttendancePopup::init()
+{
+    if (!SBPopup::init()) return false;
+    // A count outside the cycle (a damaged or foreign save) still lands on a step.
+    const int next = PlayerInfo::getInstance()->getAttendanceCount() + 1;
+    step = ((next % STEPS) + STEPS) % STEPS;
+
+    addChild(makeDimmer());
+    placePicture(this, "res/everyday/everyday.webp", {360, 640}, 5);
+    placeButton(this, this, "res/everyday/everyday_ok.webp", menutag::OK, {360, 390}, 10);
+    for (int k = 0; k <= step; ++k) {
+        eng::Sprite* stamp = placePicture(this, "res/everyday/gotit.webp", STAMPS[k], 10);
+        if (!stamp || k != step) continue;
+        stamp->setScale(0);
+        stamp->runAction(eng::act::bounceOut(eng::act::scaleTo(1.0f, 1.0f)));
+    }
+    return true;
+}
+
+void AttendancePopup::callback_btn(Button*, TAG_BTN tag)
+{
+    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
+    if (tag == menutag::OK || tag == TAG_BACK) removeFromParent();
+}
+
+void AttendancePopup::onExit()
+{
+    SBPopup::onExit();
+    if (paid) return;
+    paid = true;
+    payGift(step);
+}
+
+void AttendancePopup::payGift(int step)
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    const Gift& g = GIFTS[step];
+    switch (g.kind) {
+    case Gift::Gold: info->setGold(info->getGold() + g.amount); break;
+    case Gift::ItemPlus: info->setItemPlus(info->getItemPlus() + g.amount); break;
+    case Gift::ItemMinus: info->setItemMinus(info->getItemMinus() + g.amount); break;
+    }
+    info->setAttendanceCount(step);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Small pieces the menu screens and popups share: the tinted background that
+// follows the day/night setting, placing a tagged button, the full-screen
+// dimmer, the gold counter that follows the save data, and the calendar-day key.
+#include "engine/Sprite.h"
+#include "services/SpriteNumber.h"
+#include "ui/Button.h"
+
+#include <ctime>
+#include <string>
+
+class MenuBackground {
+public:
+    // The untextured 720 x 1280 picture at the canvas centre, tinted for the current setting.
+    void build(eng::Node* parent);
+    // Re-tints when the saved choice (or the hour, for the automatic one) changed.
+    void follow();
+    int applied() const { return applied_; }
+
+    static constexpr eng::Color3B NIGHT{44, 49, 60};
+
+private:
+    void apply(int bgColor);
+    eng::ColorRect* node_ = nullptr;
+    int applied_ = -1;   // nothing applied yet; then 1 (day) or 2 (night)
+};
+
+// A single-picture button calling `owner->callback_btn(button, tag)`, placed and
+// registered with the owner. The tag is also the button node's tag, which the
+// state dump reports. nullptr when the picture is missing.
+template <class Owner>
+Button* placeButton(Owner* owner, eng::Node* parent, const std::string& file, TAG_BTN tag, eng::Vec2 at, int z)
+{
+    Button* b = owner->makeButton(file, tag);
+    if (!b) return nullptr;
+    b->setTag(tag);
+    b->setPosition(at);
+    parent->addChild(b, z);
+    owner->addButton(b);
+    return b;
+}
+
+// A picture at `at` under `parent`; nullptr (and nothing added) when it is missing.
+eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
+
+// Black 720 x 1280 at the centre, opacity 204, stretched like the background.
+eng::ColorRect* makeDimmer();
+
+// A gold amount drawn with digit pictures that follows PlayerInfo's gold each frame.
+class GoldCounter {
+public:
+    SpriteNumber* build(eng::Node* parent, eng::Vec2 at, int z, float cellW, float cellH, const std::string& prefix,
+                        int align);
+    // Shows the saved gold when it changed; true when it did.
+    bool follow();
+    int shown() const { return shown_; }
+
+private:
+    SpriteNumber* number_ = nullptr;
+    int shown_ = 0;
+};
+
+// The local calendar day as year since 1900 times 1000 plus day of the year:
+// 1 February 2024 is 124031, 1 January 2025 is 125000.
+int dayKey(const std::tm& local);
+// Today's key from the game clock.
+int todayKey();

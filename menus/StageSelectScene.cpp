@@ -1,0 +1,167 @@
+#include "menus/StageSelectScene.h"
+
+#include "app/SafeareaManager.h"
+#include "bridge/Adapter.h"
+#include "menus/StageSelectUI.h"
+#include "services/PlayerInfo.h"
+
+#include <algorithm>
+
+eng::Scene* StageSelectScene::createScene()
+{
+    eng::Scene* scene = eng::Scene::create();
+    if (StageSelectScene* layer = StageSelectScene::create()) {
+        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
+        layer->setScale(s.x, s.y);
+        if (StageSelectUI* bar = StageSelectUI::create()) {
+            layer->addChild(bar, 50);
+            layer->topBar = bar;
+        }
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+StageSelectScene* StageSelectScene::create()
+{
+    return eng::createWith(new StageSelectScene(), [](StageSelectScene* l) { return l->init(); });
+}
+
+bool StageSelectScene::init()
+{
+    if (!SBLayer::init()) return false;
+    Adapter::send(MSG_SCREEN, "STAGE_SELECT");
+    background.build(this);
+
+    // Tiles are drawn only in the window x 0..720, y 0..1000.
+    eng::ClipRect* clip = eng::ClipRect::create({720, WINDOW_HEIGHT});
+    addChild(clip);
+    container = eng::Node::create();
+    clip->addChild(container);
+
+    const int clearLevel = PlayerInfo::getInstance()->getClearLevel();
+    topRow = std::clamp(clearLevel / COLUMNS, 0, LAST_TOP_ROW);
+    for (int r = 0; r < TILE_ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c) {
+            StageButton* tile = StageButton::create((topRow + r) * COLUMNS + c + 1, clearLevel);
+            tile->setPosition(FIRST_X + COLUMN_PITCH * float(c), FIRST_Y - ROW_PITCH * float(r));
+            container->addChild(tile);
+            tiles[r][c] = tile;
+        }
+    // Far down the list the last rows must show.
+    if (clearLevel / COLUMNS > LAST_TOP_ROW)
+        setOffset(std::min(END_LIMIT, float(clearLevel / COLUMNS - LAST_TOP_ROW) * ROW_PITCH));
+
+    scheduleUpdate();
+    return true;
+}
+
+float StageSelectScene::getOffset() const { return container->getPositionY(); }
+void StageSelectScene::setOffset(float y) { container->setPosition(container->getPositionX(), y); }
+
+// Keeps the offset within one row pitch while inside the list by moving the
+// top row instead; only at either end does it leave that range.
+void StageSelectScene::resetScroll()
+{
+    float y = getOffset();
+    if (y < 0)
+        while (topRow > 0 && y < 0) {
+            --topRow;
+            y += ROW_PITCH;
+        }
+    if (y > ROW_PITCH)
+        while (topRow < LAST_TOP_ROW && y > ROW_PITCH) {
+            ++topRow;
+            y -= ROW_PITCH;
+        }
+    for (int r = 0; r < TILE_ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c) tiles[r][c]->setStageNum((topRow + r) * COLUMNS + c + 1);
+    setOffset(y);
+}
+
+void StageSelectScene::checkSpring()
+{
+    const float y = getOffset();
+    if (y < 0) springLow = true;
+    if (y > END_LIMIT) springHigh = true;
+}
+
+bool StageSelectScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
+{
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (p.x < 0 || p.x > 720 || p.y < 0 || p.y > WINDOW_HEIGHT) return false;
+    touching = true;
+    scrolled = false;
+    if (SBLayer::onTouchBegan(touch, event)) return true;
+    pressed = nullptr;
+    for (int r = 0; r < TILE_ROWS; ++r)
+        for (int c = 0; c < COLUMNS; ++c)
+            if (tiles[r][c]->getBoundingBox().contains(p)) pressed = tiles[r][c];
+    if (pressed) pressed->setButtonOpacity(130);
+    return true;
+}
+
+void StageSelectScene::onTouchMoved(eng::Touch* touch, eng::Event* event)
+{
+    SBLayer::onTouchMoved(touch, event);
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (pressed) {
+        pressed->setButtonOpacity(pressed->getBoundingBox().contains(p) ? 130 : 255);
+        const eng::Vec2 start = convertToNodeSpace(touch->startLocation);
+        if (std::abs(p.y - start.y) < PRESS_THRESHOLD) return;
+        cancelTouch();
+    }
+    scrolled = true;
+    velocity = p.y - convertToNodeSpace(touch->previousLocation).y;
+    setOffset(std::clamp(getOffset() + velocity, -DRAG_CLAMP, DRAG_CLAMP));
+    resetScroll();
+}
+
+void StageSelectScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
+{
+    SBLayer::onTouchEnded(touch, event);
+    finishTouch(convertToNodeSpace(touch->getLocation()), true);
+}
+
+void StageSelectScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)
+{
+    SBLayer::onTouchCancelled(touch, event);
+    finishTouch({}, false);
+}
+
+void StageSelectScene::finishTouch(eng::Vec2 at, bool mayClick)
+{
+    touching = false;
+    if (pressed) {
+        StageButton* tile = pressed;
+        pressed = nullptr;
+        tile->setButtonOpacity(255);
+        // A press that became a scroll starts nothing, even back on its tile.
+        if (mayClick && !scrolled && tile->getBoundingBox().contains(at)) tile->click();
+    }
+    // The last move step's velocity stays and carries the list on.
+    checkSpring();
+}
+
+void StageSelectScene::update(float dt)
+{
+    background.follow();
+    if (touching || isTouchProcessing()) return;
+    const float step = springLow ? SPRING_SPEED * dt : springHigh ? -SPRING_SPEED * dt : velocity;
+    if (step == 0) return;
+    float y = getOffset() + step;
+    if (springLow && y >= 0) {
+        y = 0;
+        springLow = false;
+        velocity = 0;
+    } else if (springHigh && y <= END_LIMIT) {
+        y = END_LIMIT;
+        springHigh = false;
+        velocity = 0;
+    }
+    setOffset(y);
+    velocity *= DAMPING;
+    if (velocity > -STOP_SPEED && velocity < STOP_SPEED) velocity = 0;
+    resetScroll();
+    checkSpring();
+}

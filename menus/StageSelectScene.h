@@ -1,0 +1,67 @@
+#pragma once
+// The stage picker: 500 stages in rows of four, scrolled with a finger. It
+// keeps gliding after a fling with damping each frame, springs back when
+// pulled past either end, and reuses eight rows of tiles, renumbered as the
+// list moves, so only 32 tiles ever exist.
+#include "menus/MenuCommon.h"
+#include "menus/StageButton.h"
+#include "ui/SBLayer.h"
+
+class StageSelectUI;
+
+class StageSelectScene : public SBLayer {
+public:
+    static constexpr int COLUMNS = 4, TILE_ROWS = 8;
+    static constexpr int LAST_TOP_ROW = 117;
+    static constexpr float ROW_PITCH = 160, COLUMN_PITCH = 170;
+    static constexpr float FIRST_X = 110, FIRST_Y = 945;
+    static constexpr float WINDOW_HEIGHT = 1000, CANVAS_HEIGHT = 1280;
+    static constexpr float END_LIMIT = CANVAS_HEIGHT - WINDOW_HEIGHT;   // 280
+    static constexpr float DRAG_CLAMP = 1280;
+    static constexpr float PRESS_THRESHOLD = 100;
+    static constexpr float SPRING_SPEED = 1280;   // points a second
+    static constexpr float DAMPING = 0.9f;        // a frame
+    static constexpr float STOP_SPEED = 1;        // points a frame
+
+    static eng::Scene* createScene();
+    static StageSelectScene* create();
+    bool init() override;
+    void update(float dt) override;
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+
+    void resetScroll();
+    void checkSpring();
+
+    // --- state, for the dump, tests and benchmarks ------------------------------
+    float getOffset() const;
+    int getTopRow() const { return topRow; }
+    float getVelocity() const { return velocity; }
+    bool isSpringLow() const { return springLow; }
+    bool isSpringHigh() const { return springHigh; }
+    bool isTouching() const { return touching; }
+    StageButton* getTile(int column, int row) const { return tiles[row][column]; }
+    StageButton* getPressedTile() const { return pressed; }
+    eng::Node* getScrollContainer() const { return container; }
+    StageSelectUI* getTopBar() const { return topBar; }
+    int getAppliedColor() const { return background.applied(); }
+
+private:
+    void setOffset(float y);
+    // Ends the touch: a press that never scrolled and ends on its tile starts it.
+    void finishTouch(eng::Vec2 at, bool mayClick);
+
+    MenuBackground background;
+    eng::Node* container = nullptr;
+    StageButton* tiles[TILE_ROWS][COLUMNS] = {};
+    StageButton* pressed = nullptr;
+    StageSelectUI* topBar = nullptr;
+    bool touching = false;
+    bool springLow = false, springHigh = false;
+    bool scrolled = false;   // the current touch has moved the list
+    float velocity = 0;
+    int topRow = 0;
+};

@@ -1,0 +1,55 @@
+#include "menus/StageSelectUI.h"
+
+#include "engine/Director.h"
+#include "menus/MainScene.h"
+#include "menus/MenuTags.h"
+#include "menus/SettingPopup.h"
+#include "menus/ShopPopup.h"
+#include "services/SoundManager.h"
+
+StageSelectUI* StageSelectUI::create()
+{
+    return eng::createWith(new StageSelectUI(), [](StageSelectUI* u) { return u->init(); });
+}
+
+bool StageSelectUI::init()
+{
+    if (!SBPopup::init()) return false;
+    placeButton(this, this, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 10);
+    placeButton(this, this, "res/stage/gold.webp", menutag::SHOP, {360, 1110}, 5);
+    gold.build(this, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
+    placeButton(this, this, "res/mainmenu/option.webp", menutag::OPTION, {670, 1110}, 10);
+    scheduleUpdate();
+    return true;
+}
+
+// Gold bought in the shop or paid by a reward shows at once.
+void StageSelectUI::update(float)
+{
+    gold.follow();
+}
+
+bool StageSelectUI::onTouchBegan(eng::Touch* touch, eng::Event*)
+{
+    router.began(touch->getLocation());
+    return router.isTouchProcessing();
+}
+
+void StageSelectUI::callback_btn(Button*, TAG_BTN tag)
+{
+    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
+    switch (int(tag)) {
+    case menutag::SHOP:
+        if (ShopPopup* shop = ShopPopup::create()) addChild(shop, MainScene::POPUP_Z);
+        break;
+    case menutag::OPTION:
+        if (SettingPopup* settings = SettingPopup::create()) addChild(settings, MainScene::POPUP_Z);
+        break;
+    case TAG_BACK:
+        if (leaving) break;
+        leaving = true;
+        eng::Director::get()->replaceScene(MainScene::createScene(), eng::Transition::SlideInLeft, 0.4f);
+        break;
+    default: break;
+    }
+}
