@@ -22,6 +22,9 @@ void installDesktopHost(const ShellOptions& o)
     h.hostLogPath = o.hostLog;
     // Headless runs are automation: pages are logged, never opened in a browser.
     h.openPages = !o.headless;
+    h.store = o.store;
+    h.signin = o.signin;
+    h.reward = o.reward;
     host = std::make_unique<DesktopHost>(h);
     host->start();
     registerServiceDumps();

@@ -48,6 +48,9 @@ const char* usageText()
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6\n"
            "  --dev-menu              the main menu shows a map editor button\n"
+           "  --store ok|fail|cancel  how the sandbox store answers purchases (default ok)\n"
+           "  --signin ok|fail        how the game service answers sign-in (default ok)\n"
+           "  --reward grant|refuse   how the rewarded advert answers (default grant)\n"
            "  --host-log FILE         one JSON line per message sent to the host\n"
            "  --autoplay endless      play whole games automatically (with --headless)\n"
            "  --games N               games to autoplay (default 1)\n"
@@ -103,6 +106,13 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
                     }
                 }
             }
+        } else if (a == "--store" || a == "--signin" || a == "--reward") {
+            if (!value(a, v)) return false;
+            const bool ok = a == "--store" ? (v == "ok" || v == "fail" || v == "cancel")
+                          : a == "--signin" ? (v == "ok" || v == "fail")
+                                            : (v == "grant" || v == "refuse");
+            if (!ok) { error = a + " does not know '" + v + "'"; return false; }
+            (a == "--store" ? o.store : a == "--signin" ? o.signin : o.reward) = v;
         } else if (a == "--autoplay") {
             if (!value(a, o.autoplay)) return false;
             if (o.autoplay != "endless") { error = "--autoplay knows only 'endless'"; return false; }

@@ -20,6 +20,9 @@ struct ShellOptions {
     int games = 1;
     std::optional<uint32_t> seed;
     int width = 450, height = 800;
+    std::string store = "ok";       // the sandbox store: ok, fail or cancel
+    std::string signin = "ok";      // the game service's sign-in: ok or fail
+    std::string reward = "grant";   // the rewarded advert: grant or refuse
     bool devMenu = false;           // the main menu shows the map editor button
     bool help = false;
 };

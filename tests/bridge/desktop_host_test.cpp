@@ -136,10 +136,27 @@ TEST_F(Desktop, HttpRequestsAreLinesOfTheHostLog)
 }
 
 TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)
+TEST_F(Desktop, SandboxStoreCreditsOnlyACompletedPurchaseAfterItsDelay)
 {
-    make();
-    frame();
-    EXPECT_STREQ(GameManager::getInstance()->getPrices(5), "$29.99");   // the price list at start
+    struct Case { const char* mode; int goldAfter; const char* toast; };
+    const Case cases[] = {
+        {"ok", 6100, "toast: Sandbox store: tessarinth_gold_20000 (no charge)"},
+        {"fail", 100, "toast: Sandbox store: the purchase of tessarinth_gold_20000 failed"},
+        {"cancel", 100, "toast: Sandbox store: purchase cancelled"},
+    };
+    const int delayFrames = int(DesktopHost::STORE_DELAY * 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        desk.reset();
+        fs::remove(dir / DesktopHost::REMOTE_SAVE_FILE);   // each case starts from a fresh install
+        fs::remove(infoDat());
+        PlayerInfo::removeInstance();
+        logs.clear();
+        make();
+        frame();
+        EXPECT_STREQ(GameManager::getInstance()->getPrices(5), "$29.99");   // the price list at start
+        std::string error;
+        ASSERT_TRUE(desk->hostSet("store", c.mode, &error)) << error;
 
     Adapter::send(MSG_PURCHASE, 3);
     EXPECT_EQ(player().getGold(), 100);   // never inside the game's own call
@@ -147,10 +164,45 @@ TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)
     EXPECT_EQ(player().getGold(), 6100);
     player().flush();
     EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), 6100);
+        Adapter::send(MSG_PURCHASE, 3);
+        frame(delayFrames - 1);
+        EXPECT_EQ(player().getGold(), 100);   // the store sheet is still up
+        frame();
+        EXPECT_EQ(player().getGold(), c.goldAfter);
+        if (c.goldAfter != 100) EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), c.goldAfter);
+        EXPECT_TRUE(logged(c.toast));
+        frame(120);
+        EXPECT_EQ(player().getGold(), c.goldAfter);   // answered once
+        EXPECT_EQ(desk->pendingAnswers(), 0u);
+    }
 
     Adapter::send(MSG_PURCHASE, 6);
     Adapter::send(MSG_PURCHASE, -1);
     EXPECT_EQ(desk->pendingAnswers(), 0u);
+}
+
+TEST_F(Desktop, RewardedAdvertGrantsAfterItsDelayOrRefuses)
+{
+    make();
+    std::string error;
+    ASSERT_TRUE(desk->hostSet("reward_amount", "300", &error)) << error;
+    Adapter::send(MSG_REWARD_REQUEST, "0123456789AB");
+    frame(int(DesktopHost::REWARD_DELAY * 60) - 1);
+    EXPECT_EQ(player().getReward(), 0);
+    frame();
+    EXPECT_EQ(player().getReward(), 300);   // waiting for a settings popup to pay it
+
+    player().setReward(0);
+    ASSERT_TRUE(desk->hostSet("reward", "refuse", &error));
+    Adapter::send(MSG_REWARD_REQUEST, "0123456789AB");
+    frame(int(DesktopHost::REWARD_DELAY * 60) + 5);
+    EXPECT_EQ(player().getReward(), 0);
+    EXPECT_TRUE(logged("toast: No reward available right now"));
+
+    for (auto [name, value] : {std::pair{"reward", "maybe"}, {"reward_amount", "0"}, {"reward_amount", "x"},
+                               {"store", "later"}, {"signin", "never"}, {"store_delay", "-2"}}) {
+        EXPECT_FALSE(desk->hostSet(name, value, &error)) << name << " " << value;
+    }
 }
 
 TEST_F(Desktop, RemoteSaveCopyReturnsAtTheNextStart)
@@ -213,6 +265,35 @@ TEST_F(Desktop, SignInAndOutAreAnswered)
     Adapter::send(MSG_SIGN_OUT);
     frame();
     EXPECT_FALSE(GameManager::getInstance()->isSignin());
+
+    // A failed sign-in reports nothing to the game and carries nothing out.
+    std::string error;
+    ASSERT_TRUE(desk->hostSet("signin", "fail", &error));
+    logs.clear();
+    Adapter::requestPlatformFeature(MSG_SHOW_LEADERBOARDS);
+    frame(3);
+    EXPECT_FALSE(GameManager::getInstance()->isSignin());
+    EXPECT_TRUE(logged("toast: Sign-in failed"));
+    EXPECT_FALSE(logged("toast: Leaderboards: - - -"));
+}
+
+TEST_F(Desktop, NewUnlocksAreToastedAndLeaderboardsSummarised)
+{
+    make();
+    HostDispatch::receive(13);
+    player().load("{ \"save_ver\" : 90, \"clearlevel\" : 0 }");
+    player().setClearLevel(12);   // stage 3 and stage 10
+    EXPECT_TRUE(logged("toast: Achievement unlocked: Stage 3 cleared"));
+    EXPECT_TRUE(logged("toast: Achievement unlocked: Stage 10 cleared"));
+    frame();
+    logs.clear();
+    player().checkAchievements();   // asked again: nothing new to show
+    EXPECT_FALSE(logged("toast: Achievement unlocked: Stage 3 cleared"));
+
+    // Headless: no browser, so the best scores are a toast.
+    Adapter::send(MSG_SHOW_LEADERBOARDS);
+    EXPECT_TRUE(logged("toast: Leaderboards: 12 0 0"));
+    EXPECT_FALSE(fs::exists(dir / DesktopHost::LEADERBOARD_PAGE));
 }
 
 TEST_F(Desktop, ConsentEndsAfterTheConfiguredDelay)

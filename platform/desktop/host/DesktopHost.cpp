@@ -15,6 +15,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "engine/net/HttpClient.h"
+#include "services/Achievements.h"
 
 #include <json/json.h>
 
@@ -45,6 +46,52 @@ const char* const PRIVACY_URL = "https://tessarinth.example/privacy";
 
 // What the sandbox store shows; nothing is ever charged.
 const char* const SANDBOX_PRICES[6] = {"$0.99", "$1.99", "$3.99", "$7.99", "$17.99", "$29.99"};
+
+// What the toasts call the achievements, in the table's order.
+const char* const ACHIEVEMENT_NAMES[ACHIEVEMENT_COUNT] = {
+    "Stage 3 cleared", "Stage 10 cleared", "Stage 50 cleared", "Stage 100 cleared", "Stage 300 cleared",
+    "3000 points in endless", "First two-player win", "50 two-player wins", "100 two-player wins",
+    "1000 two-player wins",
+};
+const char* const LEADERBOARD_NAMES[LEADERBOARD_COUNT] = {"Stages cleared", "Two-player wins", "Endless best"};
+
+const char* achievementName(const std::string& id)
+{
+    for (int i = 0; i < ACHIEVEMENT_COUNT; ++i)
+        if (id == ACHIEVEMENTS[i].id) return ACHIEVEMENT_NAMES[i];
+    return nullptr;
+}
+
+std::string htmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool oneOf(const std::string& value, std::initializer_list<const char*> allowed)
+{
+    for (const char* a : allowed)
+        if (value == a) return true;
+    return false;
+}
+
+bool parseSeconds(const std::string& value, double& out)
+{
+    char* end = nullptr;
+    const double s = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || !(s >= 0) || s > 86400) return false;
+    out = s;
+    return true;
+}
 
 int64_t nowUsec()
 {
@@ -192,10 +239,7 @@ bool DesktopHost::hostSet(const std::string& name, const std::string& value, std
         return false;
     };
     if (name == "consent_delay") {
-        char* end = nullptr;
-        const double s = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end || !(s >= 0) || s > 86400) return fail("host set consent_delay needs seconds (0..86400)");
-        consentDelay_ = s;
+        if (!parseSeconds(value, consentDelay_)) return fail("host set consent_delay needs seconds (0..86400)");
         return true;
     }
     if (name == "consent_on") {
@@ -212,13 +256,56 @@ bool DesktopHost::hostSet(const std::string& name, const std::string& value, std
         opt_.country = value;
         return true;
     }
-    return fail("unknown host setting '" + name + "' (consent_delay, consent_on, language, country)");
+    if (name == "store") {
+        if (!oneOf(value, {"ok", "fail", "cancel"})) return fail("host set store needs ok, fail or cancel");
+        opt_.store = value;
+        return true;
+    }
+    if (name == "signin") {
+        if (!oneOf(value, {"ok", "fail"})) return fail("host set signin needs ok or fail");
+        opt_.signin = value;
+        return true;
+    }
+    if (name == "reward") {
+        if (!oneOf(value, {"grant", "refuse"})) return fail("host set reward needs grant or refuse");
+        opt_.reward = value;
+        return true;
+    }
+    if (name == "reward_amount") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end || n < 1 || n > 1000000) return fail("host set reward_amount needs 1..1000000");
+        rewardAmount_ = int(n);
+        return true;
+    }
+    if (name == "store_delay") {
+        if (!parseSeconds(value, storeDelay_)) return fail("host set store_delay needs seconds (0..86400)");
+        return true;
+    }
+    if (name == "reward_delay") {
+        if (!parseSeconds(value, rewardDelay_)) return fail("host set reward_delay needs seconds (0..86400)");
+        return true;
+    }
+    return fail("unknown host setting '" + name +
+                "' (consent_delay, consent_on, language, country, store, store_delay, signin, reward, "
+                "reward_amount, reward_delay)");
 }
 
-void DesktopHost::update(float)
+void DesktopHost::update(float dt)
 {
+    elapsed_ += dt;
     std::vector<std::function<void()>> due;
     due.swap(answers_);
+    // Timed answers in the order they were asked for; a small slack lands a
+    // whole number of seconds on its frame.
+    for (size_t i = 0; i < timed_.size();) {
+        if (timed_[i].due <= elapsed_ + 1e-4) {
+            due.push_back(std::move(timed_[i].fn));
+            timed_.erase(timed_.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
     for (auto& fn : due) fn();
     for (size_t i = 0; i < children_.size();) {
         if (waitpid(children_[i], nullptr, WNOHANG) != 0) children_.erase(children_.begin() + long(i));
@@ -230,6 +317,15 @@ void DesktopHost::later(std::function<void()> fn)
 {
     // Answers arrive on a later frame, never inside the game's own call.
     answers_.push_back(std::move(fn));
+}
+
+void DesktopHost::after(double seconds, std::function<void()> fn)
+{
+    if (seconds <= 0) {
+        later(std::move(fn));
+        return;
+    }
+    timed_.push_back({elapsed_ + seconds, std::move(fn)});
 }
 
 std::string DesktopHost::dataPath(const char* name) const
@@ -308,27 +404,15 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
     auto number = [&](size_t i) { return i < args.size() && args[i].kind == Arg::Int ? args[i].number : 0; };
 
     switch (code) {
-    case MSG_PURCHASE: {
-        const int64_t pack = number(0);
-        if (pack < 0 || pack >= 6) {
-            eng::log("sandbox store: there is no gold pack %lld", static_cast<long long>(pack));
-            return;
-        }
-        const std::string product = STORE_PRODUCT_IDS[pack];
-        eng::log("sandbox store: %s bought, nothing charged", product.c_str());
-        showToast("Sandbox store: " + product + " (no charge)");
-        later([product] { HostDispatch::receive(MSG_PURCHASE, product.c_str()); });
+    case MSG_PURCHASE:
+        purchase(number(0));
         return;
-    }
-    case MSG_SIGN_IN: {
-        const int next = static_cast<int>(number(0));
-        later([this, next] {
-            HostDispatch::receive(MSG_SIGN_IN);
-            if (next == MSG_SHOW_ACHIEVEMENTS || next == MSG_SHOW_LEADERBOARDS || next == MSG_MULTI_REQUEST)
-                perform(next, {});
-        });
+    case MSG_SIGN_IN:
+        signIn(static_cast<int>(number(0)));
         return;
-    }
+    case MSG_REWARD_REQUEST:
+        requestReward();
+        return;
     case MSG_SIGN_OUT:
         later([] { HostDispatch::receive(MSG_SIGN_OUT); });
         return;
@@ -338,7 +422,10 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
         return;
     case MSG_ACHIEVEMENT_UNLOCK: {
         const std::string id = text(0);
-        recordAchievement(id);
+        if (recordAchievement(id)) {
+            const char* name = achievementName(id);
+            showToast(std::string("Achievement unlocked: ") + (name ? name : id.c_str()));
+        }
         later([id] { HostDispatch::callbackAchievement(id.c_str()); });
         return;
     }
@@ -350,15 +437,9 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
         showToast("Achievements unlocked: " + std::to_string(all.isObject() ? all.size() : 0) + " of 10");
         return;
     }
-    case MSG_SHOW_LEADERBOARDS: {
-        const Json::Value boards = readJson(dataPath(GAME_SERVICE_FILE))["leaderboards"];
-        std::string summary = "Leaderboards:";
-        if (boards.isObject())
-            for (const std::string& id : boards.getMemberNames())
-                summary += " " + std::to_string(boards[id].isInt64() ? boards[id].asInt64() : 0);
-        showToast(summary);
+    case MSG_SHOW_LEADERBOARDS:
+        showLeaderboards();
         return;
-    }
     case MSG_MULTI_REQUEST:
     case MSG_MULTI_RETRY:
         showToast("Two-player matches need the phone app's match service");
@@ -382,6 +463,85 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
 }
 
 // --- host duties -----------------------------------------------------------------------
+
+void DesktopHost::purchase(int64_t pack)
+{
+    if (pack < 0 || pack >= 6) {
+        eng::log("sandbox store: there is no gold pack %lld", static_cast<long long>(pack));
+        return;
+    }
+    const std::string product = STORE_PRODUCT_IDS[pack];
+    const std::string mode = opt_.store;
+    eng::log("sandbox store: buying %s (%s)", product.c_str(), mode.c_str());
+    // The store sheet takes a moment; only a completed purchase is reported to the game.
+    after(storeDelay_, [this, product, mode] {
+        if (mode == "fail") {
+            showToast("Sandbox store: the purchase of " + product + " failed");
+        } else if (mode == "cancel") {
+            eng::log("sandbox store: %s cancelled", product.c_str());
+            showToast("Sandbox store: purchase cancelled");
+        } else {
+            showToast("Sandbox store: " + product + " (no charge)");
+            HostDispatch::receive(MSG_PURCHASE, product.c_str());
+        }
+    });
+}
+
+void DesktopHost::signIn(int next)
+{
+    const bool ok = opt_.signin != "fail";
+    later([this, next, ok] {
+        if (!ok) {
+            showToast("Sign-in failed");
+            return;
+        }
+        HostDispatch::receive(MSG_SIGN_IN);
+        if (next == MSG_SHOW_ACHIEVEMENTS || next == MSG_SHOW_LEADERBOARDS || next == MSG_MULTI_REQUEST)
+            perform(next, {});
+    });
+}
+
+// A rewarded advert plays, then the reward is granted, or none is available.
+void DesktopHost::requestReward()
+{
+    const bool grant = opt_.reward != "refuse";
+    const int amount = rewardAmount_;
+    after(rewardDelay_, [this, grant, amount] {
+        if (!grant) {
+            showToast("No reward available right now");
+            return;
+        }
+        HostDispatch::receive(MSG_REWARD_REQUEST, std::to_string(amount).c_str());
+    });
+}
+
+// The best scores as a page in the browser; a toast where no browser can be opened.
+void DesktopHost::showLeaderboards()
+{
+    const Json::Value boards = readJson(dataPath(GAME_SERVICE_FILE))["leaderboards"];
+    std::string summary = "Leaderboards:";
+    std::string rows;
+    for (int i = 0; i < LEADERBOARD_COUNT; ++i) {
+        const Json::Value& best = boards.isObject() ? boards[LEADERBOARDS[i]] : Json::Value();
+        const std::string value = best.isInt64() ? std::to_string(best.asInt64()) : "-";
+        summary += " " + value;
+        rows += "<tr><td>" + htmlEscaped(LEADERBOARD_NAMES[i]) + "</td><td>" + value + "</td></tr>\n";
+    }
+    if (!opt_.openPages || !onPath("xdg-open")) {
+        showToast(summary);
+        return;
+    }
+    const std::string page = dataPath(LEADERBOARD_PAGE);
+    const std::string html = std::string("<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>") + APP_NAME +
+                             " leaderboards</title></head>\n<body><h1>Leaderboards</h1>\n<table>\n" + rows +
+                             "</table>\n</body></html>\n";
+    if (!eng::Files::writeAtomic(page, html)) {
+        showToast(summary);
+        return;
+    }
+    openPage("leaderboards", "file://" + page);
+}
+
 
 void DesktopHost::openPage(const std::string& what, const std::string& url)
 {
@@ -429,14 +589,17 @@ void DesktopHost::showToast(const std::string& text)
     toast->runAction(eng::act::sequence({eng::act::delay(TOAST_SECONDS), eng::act::removeSelf()}));
 }
 
-void DesktopHost::recordAchievement(const std::string& id)
+bool DesktopHost::recordAchievement(const std::string& id)
 {
     const std::string path = dataPath(GAME_SERVICE_FILE);
     Json::Value root = readJson(path);
     if (!root["achievements"].isObject()) root["achievements"] = Json::Value(Json::objectValue);
+    const Json::Value& known = root["achievements"][id];
+    if (known.isBool() && known.asBool()) return false;
     root["achievements"][id] = true;
     if (!eng::Files::writeAtomic(path, Json::StyledWriter().write(root)))
         eng::log("host: cannot write %s", path.c_str());
+    return true;
 }
 
 void DesktopHost::recordScore(const std::string& id, int64_t value)

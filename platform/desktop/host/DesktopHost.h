@@ -21,6 +21,10 @@ struct DesktopHostOptions {
     std::string dataDir;       // the writable directory (ends with '/' or not)
     std::string hostLogPath;   // empty: no host log
     bool openPages = true;     // false: store/social/help pages are only logged
+    // How the stand-ins answer (also `host set store|signin|reward ...`).
+    std::string store = "ok";      // ok, fail or cancel
+    std::string signin = "ok";     // ok or fail
+    std::string reward = "grant";  // grant or refuse
 };
 
 class DesktopHost : public HostCalls {
@@ -57,12 +61,17 @@ public:
     // Files beside "info.dat".
     static constexpr const char* REMOTE_SAVE_FILE = "remote_save.json";
     static constexpr const char* GAME_SERVICE_FILE = "game_service.json";
+    static constexpr const char* LEADERBOARD_PAGE = "leaderboards.html";
+    // A store purchase and a rewarded advert take this long to answer by default.
+    static constexpr double STORE_DELAY = 1.0;
+    static constexpr double REWARD_DELAY = 2.0;
+    static constexpr int REWARD_AMOUNT = 250;
     static constexpr float TOAST_SECONDS = 2.0f;
     static constexpr int TOAST_Z = 10000;
     static constexpr const char* TOAST_NAME = "toast";
     static constexpr float TOAST_TEXT_WIDTH = 600;
 
-    size_t pendingAnswers() const { return answers_.size(); }
+    size_t pendingAnswers() const { return answers_.size() + timed_.size(); }
 
 private:
     struct Arg {
@@ -77,15 +86,31 @@ private:
     // The host's side of a message (also what it carries out after a sign-in).
     void perform(int code, const std::vector<Arg>& args);
     void later(std::function<void()> fn);
+    // An answer `seconds` of game time from now.
+    void after(double seconds, std::function<void()> fn);
+    void purchase(int64_t pack);
+    void signIn(int next);
+    void requestReward();
+    void showLeaderboards();
     void openPage(const std::string& what, const std::string& url);
     void showToast(const std::string& text);
     std::string dataPath(const char* name) const;
-    void recordAchievement(const std::string& id);
+    // True when the unlock is new.
+    bool recordAchievement(const std::string& id);
     void recordScore(const std::string& id, int64_t value);
 
     DesktopHostOptions opt_;
     std::FILE* log_ = nullptr;
     std::vector<std::function<void()>> answers_;
+    struct Timed {
+        double due;
+        std::function<void()> fn;
+    };
+    std::vector<Timed> timed_;
+    double elapsed_ = 0;   // game time the host has seen, from its per-frame updates
+    double storeDelay_ = STORE_DELAY;
+    double rewardDelay_ = REWARD_DELAY;
+    int rewardAmount_ = REWARD_AMOUNT;
     double consentDelay_ = 0;
     bool consentOn_ = false;
     int64_t consentFromUsec_ = 0;
