@@ -138,7 +138,8 @@ TEST(Options, FlagsAndTheirErrors)
     ShellOptions o;
     std::string err;
     ASSERT_TRUE(parseOptions({"--headless", "--frames", "5", "--scene", "stage", "7", "--seed", "42",
-                              "--clock", "2026-01-02T03:04:05", "--lang", "ko-KR"}, o, err)) << err;
+                              "--clock", "2026-01-02T03:04:05", "--lang", "ko-KR", "--store", "cancel", "--signin",
+                              "fail", "--reward", "refuse", "--dev-menu"}, o, err)) << err;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.scene, "stage");
@@ -146,11 +147,15 @@ TEST(Options, FlagsAndTheirErrors)
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_TRUE(o.clock.has_value());
     EXPECT_EQ(o.lang, "ko-KR");
+    EXPECT_EQ(o.store, "cancel");
+    EXPECT_EQ(o.signin, "fail");
+    EXPECT_EQ(o.reward, "refuse");
+    EXPECT_TRUE(o.devMenu);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "1x"}, {"--clock", "2026-13-01T00:00:00"},
         {"--clock", "yesterday"}, {"--scene", "nowhere"}, {"--scene", "stage", "501"}, {"--autoplay", "endless"},
-        {"--games", "0"}, {"--size", "10x10"},
+        {"--games", "0"}, {"--size", "10x10"}, {"--store", "free"}, {"--store"}, {"--signin", "ok?"}, {"--reward", "1"},
     };
     for (auto& args : bad) {
         ShellOptions x;
