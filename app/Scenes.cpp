@@ -7,6 +7,7 @@
 #include "consent/AgreeManager.h"
 #include "consent/MoreManager.h"
 #include "menus/MainScene.h"
+#include "menus/StageSelectScene.h"
 #include "stage/ItemsAndContinue.h"
 #include "stage/StageMissions.h"
 #include "stage/StageTutorial.h"
@@ -34,5 +35,6 @@ void registerScenes()
     // every more-games button hands the request to the host.
     SceneRegistry::set(SceneId::MORE, [] { return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr; });
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
+    SceneRegistry::set(SceneId::STAGE_SELECT, &StageSelectScene::createScene);
     SceneRegistry::set(SceneId::BOARD, &createBoardScene);
 }

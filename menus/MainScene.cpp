@@ -1,18 +1,18 @@
 #include "menus/MainScene.h"
 
-#include "app/GameManager.h"
-#include "app/SafeareaManager.h"
+#include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
+#include "ui/SceneRegistry.h"
 #include "menus/AttendancePopup.h"
 #include "menus/MenuTags.h"
-#include "menus/Navigate.h"
-#include "menus/QuitChoice.h"
 #include "menus/SettingPopup.h"
 #include "menus/ShopPopup.h"
 #include "menus/SlidePopup.h"
-#include "menus/StageSelectScene.h"
 #include "services/PlayerInfo.h"
+#include "services/ChoicePopup.h"
+#include "services/SignInGate.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -109,30 +109,29 @@ void MainScene::callback_btn(Button*, TAG_BTN tag)
     using namespace menutag;
     GameManager* gm = GameManager::getInstance();
     switch (int(tag)) {
-    case TAG_BACK: openPopup(createQuitChoice()); break;
+    case TAG_BACK: openPopup(ChoicePopup::create(CHOICE_QUIT_APPLICATION)); break;
     case OPTION: openPopup(SettingPopup::create()); break;
     case STAGE:
-        leaving = true;
         gm->setGameMode(MODE_STAGE);
-        eng::Director::get()->replaceScene(StageSelectScene::createScene(), eng::Transition::SlideInRight, 0.4f);
+        leaving = SceneRegistry::open(SceneId::STAGE_SELECT, eng::Transition::SlideInRight, 0.4f);
         break;
     case ENDLESS:
-        leaving = true;
         gm->setGameMode(MODE_ENDLESS);
-        menunav::toBoard();
+        leaving = SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
         break;
     case SHOP: openPopup(ShopPopup::create()); break;
     case MORE_GAMES:
-        if (menunav::toMoreGames()) leaving = true;
-        else Adapter::send(MSG_MORE_GAMES);
+        // The promotion page makes no scene until its pictures are ready.
+        leaving = SceneRegistry::open(SceneId::MORE, eng::Transition::SlideInLeft, 0.4f);
+        if (!leaving) Adapter::send(MSG_MORE_GAMES);
         break;
     case SHARE: Adapter::send(MSG_SHARE); break;
     case FACEBOOK: Adapter::send(MSG_SOCIAL_PAGE); break;
     case YOUTUBE: Adapter::send(MSG_VIDEO_PAGE); break;
     case GAME_SERVICE: openPopup(SlidePopup::create()); break;
-    case MULTI_REQUEST: Adapter::requestPlatformFeature(MSG_MULTI_REQUEST); break;
+    case MULTI_REQUEST: requestPlatformFeature(MSG_MULTI_REQUEST); break;
     case MAP_EDITOR:
-        if (menunav::toMapEditor()) leaving = true;
+        leaving = SceneRegistry::open(SceneId::EDITOR);
         break;
     default: break;
     }

@@ -23,8 +23,6 @@ public:
     static void setEditorButtonShown(bool on);
     static bool isEditorButtonShown();
 
-    static constexpr int POPUP_Z = 100;
-
 private:
     void buildButtons();
     void openPopup(eng::Node* popup);

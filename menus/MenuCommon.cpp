@@ -1,6 +1,6 @@
 #include "menus/MenuCommon.h"
 
-#include "app/SafeareaManager.h"
+#include "app/session/SafeareaManager.h"
 #include "engine/Clock.h"
 #include "services/PlayerInfo.h"
 

@@ -9,6 +9,9 @@
 #include <ctime>
 #include <string>
 
+// The drawing order at which screens and popups add the popups they open.
+inline constexpr int POPUP_Z = 100;
+
 class MenuBackground {
 public:
     // The untextured 720 x 1280 picture at the canvas centre, tinted for the current setting.

@@ -1,6 +1,6 @@
 #include "menus/MenuDump.h"
 
-#include "app/Dump.h"
+#include "app/session/Dump.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "menus/AttendancePopup.h"

@@ -1,6 +1,6 @@
 #include "menus/RewardPopups.h"
 
-#include "app/SafeareaManager.h"
+#include "app/session/SafeareaManager.h"
 #include "engine/Action.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
@@ -12,16 +12,6 @@
 
 namespace {
 constexpr int WHOLE_NODE_TAG = 999;   // the button's dimming leaves this node alone
-}
-
-void setFramePicture(HexaPopup* popup, const char* file)
-{
-    auto* frame = dynamic_cast<eng::NineSlice*>(popup->getFrame());
-    eng::Texture* tex = eng::Texture::load(file);
-    if (!frame || !tex) return;
-    const eng::Size size = frame->getContentSize();
-    frame->initWithTexture(tex, frame->getCapInsets());
-    frame->setContentSize(size);
 }
 
 void addGoldAmount(HexaPopup* popup, int amount)
@@ -47,7 +37,7 @@ BonusRewardPopup* BonusRewardPopup::create()
 bool BonusRewardPopup::init()
 {
     if (!HexaPopup::init()) return false;
-    setFramePicture(this, "res/popup/popup2.webp");
+    setFramePicture("res/popup/popup2.webp");
     // Paid at once: the box cannot be closed without opening it.
     PlayerInfo* info = PlayerInfo::getInstance();
     info->setGold(info->getGold() + GOLD);

@@ -42,5 +42,3 @@ private:
 
 // Shows "gold x amount" with an OK button (tag 33) in a framed popup's content.
 void addGoldAmount(HexaPopup* popup, int amount);
-// Gives a framed popup another frame picture, keeping its size and centre strip.
-void setFramePicture(HexaPopup* popup, const char* file);

@@ -1,9 +1,8 @@
 #include "menus/SettingPopup.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Label.h"
-#include "menus/MainScene.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuTags.h"
 #include "menus/RewardPopups.h"
@@ -66,7 +65,7 @@ void SettingPopup::drawUI()
 void SettingPopup::update(float)
 {
     if (PlayerInfo::getInstance()->getReward() <= 0) return;
-    if (RewardSuccessPopup* reward = RewardSuccessPopup::create()) addChild(reward, MainScene::POPUP_Z);
+    if (RewardSuccessPopup* reward = RewardSuccessPopup::create()) addChild(reward, POPUP_Z);
 }
 
 void SettingPopup::chooseBackground(int type)

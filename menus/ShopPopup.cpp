@@ -1,6 +1,6 @@
 #include "menus/ShopPopup.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Label.h"
 #include "menus/MenuTags.h"

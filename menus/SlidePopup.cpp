@@ -1,11 +1,12 @@
 #include "menus/SlidePopup.h"
 
-#include "app/GameManager.h"
-#include "app/SafeareaManager.h"
+#include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Action.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuTags.h"
+#include "services/SignInGate.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -118,13 +119,13 @@ void SlidePopup::callback_btn(Button*, TAG_BTN tag)
     switch (int(tag)) {
     case TAG_BACK:
     case DIM: slideOut(); break;
-    case ACHIEVEMENTS: Adapter::requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS); break;
-    case LEADERBOARDS: Adapter::requestPlatformFeature(MSG_SHOW_LEADERBOARDS); break;
+    case ACHIEVEMENTS: requestPlatformFeature(MSG_SHOW_ACHIEVEMENTS); break;
+    case LEADERBOARDS: requestPlatformFeature(MSG_SHOW_LEADERBOARDS); break;
     case SIGN:
         if (signedIn) Adapter::send(MSG_SIGN_OUT);
-        else Adapter::requestPlatformFeature(MSG_SIGN_IN);
+        else requestPlatformFeature(MSG_SIGN_IN);
         break;
-    case MULTI_REQUEST: Adapter::requestPlatformFeature(MSG_MULTI_REQUEST); break;
+    case MULTI_REQUEST: requestPlatformFeature(MSG_MULTI_REQUEST); break;
     default: break;
     }
 }

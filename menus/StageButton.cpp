@@ -1,9 +1,9 @@
 #include "menus/StageButton.h"
 
-#include "app/GameManager.h"
+#include "app/session/GameManager.h"
 #include "engine/Clock.h"
 #include "menus/MenuCommon.h"
-#include "menus/Navigate.h"
+#include "ui/SceneRegistry.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 
@@ -152,7 +152,7 @@ void StageButton::click()
     SoundManager::getInstance()->playEffect(SOUND_BUTTON);
     GameManager::getInstance()->setBonusReward(isBonusStage(stageNum, eng::Clock::now()));
     PlayerInfo::getInstance()->setLevel(stageNum);
-    menunav::toBoard();
+    SceneRegistry::open(SceneId::BOARD, eng::Transition::SlideInRight, 0.4f);
 }
 
 void StageButton::setButtonOpacity(int opacity)

@@ -1,6 +1,6 @@
 #include "menus/StageSelectScene.h"
 
-#include "app/SafeareaManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "menus/StageSelectUI.h"
 #include "services/PlayerInfo.h"

@@ -1,7 +1,6 @@
 #include "menus/StageSelectUI.h"
 
-#include "engine/Director.h"
-#include "menus/MainScene.h"
+#include "ui/SceneRegistry.h"
 #include "menus/MenuTags.h"
 #include "menus/SettingPopup.h"
 #include "menus/ShopPopup.h"
@@ -40,15 +39,13 @@ void StageSelectUI::callback_btn(Button*, TAG_BTN tag)
     SoundManager::getInstance()->playEffect(SOUND_BUTTON);
     switch (int(tag)) {
     case menutag::SHOP:
-        if (ShopPopup* shop = ShopPopup::create()) addChild(shop, MainScene::POPUP_Z);
+        if (ShopPopup* shop = ShopPopup::create()) addChild(shop, POPUP_Z);
         break;
     case menutag::OPTION:
-        if (SettingPopup* settings = SettingPopup::create()) addChild(settings, MainScene::POPUP_Z);
+        if (SettingPopup* settings = SettingPopup::create()) addChild(settings, POPUP_Z);
         break;
     case TAG_BACK:
-        if (leaving) break;
-        leaving = true;
-        eng::Director::get()->replaceScene(MainScene::createScene(), eng::Transition::SlideInLeft, 0.4f);
+        if (!leaving) leaving = SceneRegistry::open(SceneId::MAIN, eng::Transition::SlideInLeft, 0.4f);
         break;
     default: break;
     }

@@ -135,7 +135,6 @@ TEST_F(Desktop, HttpRequestsAreLinesOfTheHostLog)
     EXPECT_FALSE(http[2].isMember("error"));
 }
 
-TEST_F(Desktop, SandboxStoreAnswersOnALaterFrame)
 TEST_F(Desktop, SandboxStoreCreditsOnlyACompletedPurchaseAfterItsDelay)
 {
     struct Case { const char* mode; int goldAfter; const char* toast; };
@@ -158,18 +157,15 @@ TEST_F(Desktop, SandboxStoreCreditsOnlyACompletedPurchaseAfterItsDelay)
         std::string error;
         ASSERT_TRUE(desk->hostSet("store", c.mode, &error)) << error;
 
-    Adapter::send(MSG_PURCHASE, 3);
-    EXPECT_EQ(player().getGold(), 100);   // never inside the game's own call
-    frame();
-    EXPECT_EQ(player().getGold(), 6100);
-    player().flush();
-    EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), 6100);
         Adapter::send(MSG_PURCHASE, 3);
         frame(delayFrames - 1);
         EXPECT_EQ(player().getGold(), 100);   // the store sheet is still up
         frame();
         EXPECT_EQ(player().getGold(), c.goldAfter);
-        if (c.goldAfter != 100) EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), c.goldAfter);
+        if (c.goldAfter != 100) {
+            player().flush();
+            EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), c.goldAfter);
+        }
         EXPECT_TRUE(logged(c.toast));
         frame(120);
         EXPECT_EQ(player().getGold(), c.goldAfter);   // answered once
@@ -270,7 +266,7 @@ TEST_F(Desktop, SignInAndOutAreAnswered)
     std::string error;
     ASSERT_TRUE(desk->hostSet("signin", "fail", &error));
     logs.clear();
-    Adapter::requestPlatformFeature(MSG_SHOW_LEADERBOARDS);
+    requestPlatformFeature(MSG_SHOW_LEADERBOARDS);
     frame(3);
     EXPECT_FALSE(GameManager::getInstance()->isSignin());
     EXPECT_TRUE(logged("toast: Sign-in failed"));

@@ -1,7 +1,8 @@
 #pragma once
 // The menus on the game's own pictures, with a recording host, a fresh save
 // and the fixed clock; touches go through the event dispatcher like a finger's.
-#include "app/GameManager.h"
+#include "app/Scenes.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/RecordingHost.h"
 #include "engine/Clock.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
+        registerScenes();
         GameManager::getInstance()->reset();
         PlayerInfo::removeInstance();
         Adapter::setHost(&host);

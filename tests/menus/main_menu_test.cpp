@@ -8,6 +8,7 @@
 #include "menus/ShopPopup.h"
 #include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
+#include "services/ChoicePopup.h"
 
 #include <ctime>
 
@@ -144,6 +145,22 @@ TEST_F(MainMenuTest, ButtonsSendTheirMessagesAndOpenTheirScreens)
         const std::vector<std::string> open = openPopups();
         if (c.opens) EXPECT_EQ(open, std::vector<std::string>{c.opens});
         else EXPECT_TRUE(open.empty());
+    }
+}
+
+TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitLikeTheBackButton)
+{
+    player().setAttendanceDay(todayKey());
+    for (bool key : {true, false}) {
+        enter();
+        if (key) back();
+        else tap({50, 1110});
+        frames(1);
+        ChoicePopup* choice = find<ChoicePopup>();
+        ASSERT_NE(choice, nullptr) << key;
+        EXPECT_EQ(choice->getKind(), CHOICE_QUIT_APPLICATION);
+        EXPECT_EQ(choice->getParent(), find<MainScene>());
+        EXPECT_EQ(choice->getLocalZOrder(), 100);
     }
 }
 

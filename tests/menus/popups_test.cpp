@@ -1,5 +1,6 @@
 // The shop, settings, slide menu and reward popups through touches.
 #include "bridge/Message.h"
+#include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
 #include "menus/MainScene.h"
@@ -205,7 +206,7 @@ TEST_F(MenuPopupsTest, SettingsTakeEffectAtOnceAndSurviveARestart)
 TEST_F(MenuPopupsTest, AGrantedRewardOpensOneRewardPopupAndPaysOnce)
 {
     openFromMenu<SettingPopup>({670, 1110});
-    Adapter::receive(MSG_REWARD_REQUEST, "250");
+    HostDispatch::receive(MSG_REWARD_REQUEST, "250");
     frames(1);
     RewardSuccessPopup* reward = find<RewardSuccessPopup>();
     ASSERT_NE(reward, nullptr);
@@ -251,7 +252,7 @@ TEST_F(MenuPopupsTest, TheSlideMenuSlidesAndGoesThroughTheSignInGate)
     tap({465, 400});   // the panel itself does nothing
     EXPECT_NE(find<SlidePopup>(), nullptr);
 
-    Adapter::receive(MSG_SIGN_IN);
+    HostDispatch::receive(MSG_SIGN_IN);
     frames(1);
     EXPECT_TRUE(slide->isShowingSignOut());
     host.sent.clear();
