@@ -73,6 +73,7 @@ Json::Value dumpBoard(const GameScene* g)
             cell["code"] = c->contentCode;
             cell["hits"] = c->hits;
             cell["frozen"] = c->frozen;
+            cell["usable"] = c->usable;
             cells.append(cell);
         }
     }

@@ -16,6 +16,8 @@ public:
     virtual void setTutorialStep() {}
     // Puts the guide marker on a cell.
     virtual void setGuideIcon(Cell* cell, int kind) { (void)cell; (void)kind; }
+    // Shows a guide tip ("line", "color", ...) over the board for a moment.
+    virtual void showGuideTip(const char* tip) { (void)tip; }
     // Pieces placed so far under the tutorial.
     virtual int getTutorialStep() const { return 0; }
 };

@@ -147,6 +147,7 @@ public:
     void continueGame() { items_->continueGame(); }
     void setTutorialStep() { tutorial_->setTutorialStep(); }
     void setGuideIcon(Cell* cell, int kind) { tutorial_->setGuideIcon(cell, kind); }
+    void showGuideTip(const char* tip) { tutorial_->showGuideTip(tip); }
     void showStageStartPopup() { popups_->showStageStartPopup(); }
     void showEndlessPopup() { popups_->showEndlessPopup(); }
     void showPausePopup() { popups_->showPausePopup(); }

@@ -17,6 +17,8 @@ namespace eng { class Sprite; }
 
 class StageMissions : public BoardMissions {
 public:
+    StageMissions();
+
     void loadMap(int stage) override;
     void drawMissionMenu() override;
     void refreshMissionInfo() override;
@@ -28,11 +30,17 @@ public:
     bool dealsFrozenPieces() const override;
     int getMissionType() const override { return missionType; }
 
-    // One head-up display per mission type, called by drawMissionMenu.
-    void drawScoreMenu() {}
-    void drawLifeMenu() {}
-    void drawIceMenu() {}
-    void drawColorMenu() {}
+    // One head-up display per mission type, called by drawMissionMenu; each
+    // begins with the stage marker and number at the top left.
+    void drawScoreMenu();
+    void drawLifeMenu();
+    void drawIceMenu();
+    void drawColorMenu();
+
+    // Colours in colorShown (at most three).
+    int shownColours() const;
+    // Hits left in the board's hp blocks.
+    int hpHitsLeft() const;
 
     // The mission state, set by loadMap and counted down by the moves.
     int missionType = 0;
@@ -46,4 +54,9 @@ public:
     eng::Sprite* scoreGaugeFill = nullptr;
     SpriteNumber* missionNumber = nullptr;
     std::array<SpriteNumber*, 3> colorNumbers{};
+
+private:
+    // Gives a board cell the content of a map record, with its pictures.
+    static void applyRecord(Cell* cell, int code, int hits, bool frozen);
+    void drawStageMarker();
 };

@@ -1,10 +1,31 @@
 #include "stage/StageTutorial.h"
 
 #include "board/GameScene.h"
+#include "engine/Action.h"
+#include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
+#include "stage/GuidePopup.h"
 
 namespace {
 bool atStage(int level) { return PlayerInfo::getInstance()->getLevel() == level; }
+
+void setUsable(GameScene& g, bool usable)
+{
+    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
+        for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
+            if (Cell* c = g.cellAt(a, b)) c->usable = usable;
+}
+} // namespace
+
+const std::array<StageTutorial::Step, 3>& StageTutorial::steps()
+{
+    // Stage 1's map is drawn so that each of these drops completes a line.
+    static const std::array<Step, 3> table = {{
+        {501, {{0, 8}, {1, 7}, {2, 6}, {3, 5}}},
+        {800, {{4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}}},
+        {602, {{4, 4}, {4, 5}}},
+    }};
+    return table;
 }
 
 void StageTutorial::dealFirstPieces()
@@ -28,5 +49,44 @@ void StageTutorial::afterMove()
 
 void StageTutorial::setTutorialStep()
 {
-    if (tutorialStep == 0 && board().isNeedMoreDPBlock()) board().createDPBlock();
+    GameScene& g = board();
+    const int s = tutorialStep;
+    if (s <= 2) {
+        setUsable(g, false);
+        const Step& step = steps()[size_t(s)];
+        const int codes[3] = {0, step.piece, 0};
+        g.createDPBlock(codes);
+        // One piece at a time: only the middle one stays.
+        g.getTray(0)->clearBlock();
+        g.getTray(2)->clearBlock();
+        for (auto [a, b] : step.cells)
+            if (Cell* c = g.cellAt(a, b)) c->usable = true;
+        for (auto [a, b] : step.cells)
+            if (Cell* c = g.cellAt(a, b)) setGuideIcon(c, 0);
+        if (s == 2) showGuideTip("vertical");
+    } else if (s == 3) {
+        setUsable(g, true);
+        showGuideTip("score");
+    }
+}
+
+void StageTutorial::setGuideIcon(Cell* cell, int)
+{
+    const bool day = PlayerInfo::getInstance()->getBGColor() == 1;
+    eng::Sprite* marker = eng::Sprite::create(day ? "res/ingame/line_b.webp" : "res/ingame/line_w.webp");
+    if (!marker) return;
+    // The marker holds the content slot, so the piece that lands here replaces it.
+    if (cell->picture) cell->removeChild(cell->picture);
+    cell->picture = marker;
+    cell->addChild(marker, -1);
+    using namespace eng::act;
+    marker->runAction(forever(sequence({fadeTo(1.0f, 100), fadeTo(1.0f, 255)})));
+}
+
+void StageTutorial::showGuideTip(const char* tip)
+{
+    GuidePopup* popup = GuidePopup::create();
+    if (!popup) return;
+    popup->setText(tip);
+    if (eng::Node* layer = board().getPopupNode()) layer->addChild(popup, 99);
 }
