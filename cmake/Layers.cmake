@@ -19,7 +19,9 @@ set(TESS_LAYER_screens_DIRS board stage menus consent)
 set(TESS_LAYER_screens_ALLOW stage>board)
 set(TESS_LAYER_dispatch_DIRS bridge/dispatch)
 set(TESS_LAYER_app_DIRS app)
-set(TESS_LAYER_platform_DIRS platform/desktop platform/android)
+set(TESS_LAYER_platform_DIRS platform/desktop platform/android platform/match)
+# The match service knows nothing of the game; the desktop host is its client.
+set(TESS_LAYER_platform_ALLOW platform/desktop>platform/match)
 
 # Every folder some layer claims, to keep a layer's glob out of a deeper layer's folder.
 set(_tess_all_dirs)

@@ -1,5 +1,8 @@
 #include "platform/desktop/HostGlue.h"
 
+#include "app/session/GameManager.h"
+#include "board/BoardDump.h"
+#include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
@@ -25,6 +28,14 @@ void installDesktopHost(const ShellOptions& o)
     h.store = o.store;
     h.signin = o.signin;
     h.reward = o.reward;
+    h.match = o.match;
+    if (!o.name.empty()) h.playerName = o.name;
+    h.matchOutcome = [] {
+        GameScene* g = runningGameScene();
+        GameManager* gm = GameManager::getInstance();
+        if (!g || !gm->isCorrectMode(MODE_MULTI) || !g->isGameOverShown()) return -1;
+        return gm->isWin() ? 1 : 0;
+    };
     host = std::make_unique<DesktopHost>(h);
     host->start();
     registerServiceDumps();
@@ -42,6 +53,13 @@ bool desktopHostSet(const std::string& name, const std::string& value, std::stri
     if (!host) { error = "no host"; return false; }
     return host->hostSet(name, value, &error);
 }
+
+void desktopHostRequestMatch()
+{
+    if (host) host->requestMatchSoon();
+}
+
+const DesktopHost* desktopHost() { return host.get(); }
 
 void hostDeliver(int code) { HostDispatch::receive(code); }
 void hostDeliverText(int code, const std::string& text) { HostDispatch::receive(code, text.c_str()); }

@@ -9,6 +9,10 @@
 
 void installDesktopHost(const ShellOptions& options);
 void shutdownDesktopHost();
+// With --match: ask for a match now (runs that skip the intro, the autoplayer).
+void desktopHostRequestMatch();
+class DesktopHost;
+const DesktopHost* desktopHost();
 bool desktopHostSet(const std::string& name, const std::string& value, std::string& error);
 void hostDeliver(int code);
 void hostDeliverText(int code, const std::string& text);

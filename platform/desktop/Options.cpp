@@ -1,6 +1,7 @@
 #include "platform/desktop/Options.h"
 
 #include "engine/Clock.h"
+#include "platform/match/MatchWire.h"
 
 #include <charconv>
 
@@ -26,6 +27,14 @@ bool looksNumeric(const std::string& s)
 
 // Larger than any screen, small enough for every texture size a driver accepts.
 constexpr int MAX_WINDOW_SIDE = 16384;
+
+bool validMatchAddress(const std::string& text)
+{
+    if (text == "bot") return true;
+    std::string host;
+    uint16_t port = 0;
+    return match::splitAddress(text, host, port) && port != 0;
+}
 
 } // namespace
 
@@ -53,7 +62,12 @@ const char* usageText()
            "  --reward grant|refuse   how the rewarded advert answers (default grant)\n"
            "  --host-log FILE         one JSON line per message sent to the host\n"
            "  --autoplay endless      play whole games automatically (with --headless)\n"
-           "  --games N               games to autoplay (default 1)\n"
+           "  --autoplay match        play whole two-player matches through --match (with --headless)\n"
+           "  --games N               games or matches to autoplay (default 1)\n"
+           "  --match HOST:PORT       play two-player matches through a tessarinth-match service\n"
+           "  --match bot             play two-player matches against the computer\n"
+           "  --name NAME             the name your opponent sees (default Player)\n"
+           "  --bot                   with --autoplay match: take turns like a person, in real time\n"
            "  --seed S                fixed random seed\n"
            "  --size WxH              window size in pixels (default 450x800)\n"
            "  --help                  this text\n";
@@ -79,6 +93,12 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         else if (a == "--lang") { if (!value(a, o.lang)) return false; }
         else if (a == "--country") { if (!value(a, o.country)) return false; }
         else if (a == "--host-log") { if (!value(a, o.hostLog)) return false; }
+        else if (a == "--name") { if (!value(a, o.name)) return false; }
+        else if (a == "--bot") o.bot = true;
+        else if (a == "--match") {
+            if (!value(a, o.match)) return false;
+            if (!validMatchAddress(o.match)) { error = "--match needs HOST:PORT or bot, not '" + o.match + "'"; return false; }
+        }
         else if (a == "--frames") {
             if (!value(a, v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
@@ -115,7 +135,7 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             (a == "--store" ? o.store : a == "--signin" ? o.signin : o.reward) = v;
         } else if (a == "--autoplay") {
             if (!value(a, o.autoplay)) return false;
-            if (o.autoplay != "endless") { error = "--autoplay knows only 'endless'"; return false; }
+            if (o.autoplay != "endless" && o.autoplay != "match") { error = "--autoplay knows 'endless' and 'match'"; return false; }
         } else if (a == "--games") {
             if (!value(a, v)) return false;
             if (!parseNumber(v, o.games) || o.games < 1) { error = "--games needs a whole number from 1 to 2147483647, not '" + v + "'"; return false; }
@@ -138,5 +158,9 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         }
     }
     if (!o.autoplay.empty() && !o.headless) { error = "--autoplay needs --headless"; return false; }
+    if (o.autoplay == "match" && (o.match.empty() || o.match == "bot")) {
+        error = "--autoplay match needs --match HOST:PORT";
+        return false;
+    }
     return true;
 }

@@ -16,7 +16,10 @@ struct ShellOptions {
     std::string scene;              // development start scene: intro, main, stage, endless
     int sceneArg = 0;               // stage number for "stage N"
     std::string hostLog;
-    std::string autoplay;           // mode to autoplay ("endless")
+    std::string autoplay;           // mode to autoplay ("endless", "match")
+    std::string match;              // match service "HOST:PORT", or "bot"; empty: none
+    std::string name;               // the name an opponent sees; empty: "Player"
+    bool bot = false;               // --autoplay match plays like a person (the computer opponent)
     int games = 1;
     std::optional<uint32_t> seed;
     int width = 450, height = 800;

@@ -367,6 +367,8 @@ int runShell(const ShellOptions& o)
 #endif
 
     if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
+    // Without the intro nothing says the game is ready for the match the flags ask for.
+    if (!o.match.empty() && !o.scene.empty() && o.scene != "intro") desktopHostRequestMatch();
     const int rc = o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
                               : runWindow(o, o.script.empty() ? nullptr : &script);
     eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended

@@ -16,6 +16,10 @@
 #include "engine/Sprite.h"
 #include "engine/net/HttpClient.h"
 #include "services/Achievements.h"
+#include "platform/desktop/host/BotOpponent.h"
+#include "platform/desktop/host/MatchClient.h"
+#include "services/PlayerInfo.h"
+#include "services/SignInGate.h"
 
 #include <json/json.h>
 
@@ -23,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -206,6 +211,8 @@ DesktopHost::~DesktopHost()
     if (scheduled_) eng::Director::get()->getScheduler()->unschedule(this, TIMER_KEY);
     if (Adapter::getHost() == this) Adapter::setHost(nullptr);
     eng::HttpClient::get()->setRequestLog(nullptr);
+    match_.reset();
+    bot_.reset();
     if (log_) std::fclose(log_);
     for (int pid : children_) waitpid(pid, nullptr, WNOHANG);
 }
@@ -214,6 +221,7 @@ void DesktopHost::start()
 {
     Adapter::setHost(this);
     eng::HttpClient::get()->setRequestLog([this](const eng::HttpLogEntry& e) { logRequest(e); });
+    setUpMatch();
     if (!scheduled_) {
         eng::Director::get()->getScheduler()->schedule(this, TIMER_KEY, [this](float dt) { update(dt); }, 0, -1, 0,
                                                        false);
@@ -307,6 +315,7 @@ void DesktopHost::update(float dt)
         }
     }
     for (auto& fn : due) fn();
+    pollMatch();
     for (size_t i = 0; i < children_.size();) {
         if (waitpid(children_[i], nullptr, WNOHANG) != 0) children_.erase(children_.begin() + long(i));
         else ++i;
@@ -442,7 +451,22 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
         return;
     case MSG_MULTI_REQUEST:
     case MSG_MULTI_RETRY:
-        showToast("Two-player matches need the phone app's match service");
+        if (match_) requestMatch(args);
+        else showToast("Two-player matches need a match service: start with --match HOST:PORT or --match bot");
+        return;
+    case MSG_MULTI_READY:
+        if (match_) match_->ready();
+        return;
+    case MSG_MULTI_DATA:
+        if (match_ && !args.empty() && args[0].kind == Arg::Bytes)
+            match_->event(reinterpret_cast<const uint8_t*>(args[0].text.data()), args[0].text.size());
+        return;
+    case MSG_GAME_EXIT:
+        if (match_) match_->leave();
+        return;
+    case MSG_INTRO_DONE:
+        // The player asked for a match on the command line: the game is ready to play one now.
+        if (match_) requestMatchSoon();
         return;
     case MSG_TOAST:
         showToast(text(0));
@@ -460,6 +484,89 @@ void DesktopHost::perform(int code, const std::vector<Arg>& args)
     default:
         return;
     }
+}
+
+// --- the match service ---------------------------------------------------------------
+
+bool DesktopHost::setUpMatch()
+{
+    if (opt_.match.empty() || match_) return true;
+    MatchClient::Callbacks cb;
+    cb.queued = [this] { showToast("Looking for an opponent..."); };
+    cb.start = [this](bool meFirst, const match::Record& opponent, const std::string& name) {
+        matchEndSent_ = false;
+        const unsigned char* mine = PlayerInfo::getInstance()->getMultiInfo();
+        // The name first: the board reads it while it builds itself.
+        HostDispatch::receive(MSG_ENEMY_NAME, name.c_str());
+        HostDispatch::gameStart(meFirst, mine, PlayerInfo::MULTI_INFO_LENGTH, opponent.data(), int(opponent.size()));
+    };
+    cb.ready = [] { HostDispatch::receive(MSG_MULTI_READY); };
+    cb.event = [](const uint8_t* data, size_t length) { HostDispatch::receive(MSG_MULTI_DATA, data, int(length)); };
+    cb.result = [this](int code) {
+        matchEndSent_ = true;   // the service decided it; it wants no report back
+        HostDispatch::receive(code);
+    };
+    cb.failed = [this](const std::string& why, bool inMatch) {
+        showToast(why);
+        // The service counts a side that drops out as having left: this side has lost.
+        if (inMatch && !matchEndSent_) {
+            matchEndSent_ = true;
+            HostDispatch::receive(MSG_MULTI_LOSE);
+        }
+    };
+    match_ = std::make_unique<MatchClient>(std::move(cb));
+    std::string address = opt_.match, error;
+    if (opt_.match == "bot") {
+        bot_ = std::make_unique<BotOpponent>();
+        const std::string exe = opt_.botExecutable.empty() ? selfExecutable() : opt_.botExecutable;
+        if (!bot_->start(exe, opt_.dataDir + "bot", error)) {
+            eng::log("bot: %s", error.c_str());
+            showToast("No computer opponent: " + error);
+            bot_.reset();
+            match_.reset();
+            return false;
+        }
+        address = "127.0.0.1:" + std::to_string(bot_->port());
+    }
+    if (!match_->setAddress(address, error)) {
+        eng::log("host: %s", error.c_str());
+        match_.reset();
+        return false;
+    }
+    match_->setConnectTimeout(opt_.matchConnectTimeoutMs);
+    return true;
+}
+
+void DesktopHost::requestMatchSoon()
+{
+    later([] { requestPlatformFeature(MSG_MULTI_REQUEST); });
+}
+
+void DesktopHost::requestMatch(const std::vector<Arg>& args)
+{
+    match::Record record{};
+    // The game sends its record with the request; a request carried out after a sign-in has none.
+    const Arg* bytes = nullptr;
+    for (const Arg& a : args)
+        if (a.kind == Arg::Bytes) bytes = &a;
+    const unsigned char* from =
+        bytes ? reinterpret_cast<const unsigned char*>(bytes->text.data()) : PlayerInfo::getInstance()->getMultiInfo();
+    const size_t n = bytes ? std::min(bytes->text.size(), record.size()) : record.size();
+    std::copy(from, from + n, record.begin());
+    matchEndSent_ = true;
+    match_->request(record, opt_.playerName);
+}
+
+void DesktopHost::pollMatch()
+{
+    if (bot_) bot_->poll();
+    if (!match_) return;
+    match_->poll();
+    if (!match_ || matchEndSent_ || !match_->inMatch() || !opt_.matchOutcome) return;
+    const int outcome = opt_.matchOutcome();
+    if (outcome < 0) return;
+    matchEndSent_ = true;
+    match_->end(outcome == 1);
 }
 
 // --- host duties -----------------------------------------------------------------------

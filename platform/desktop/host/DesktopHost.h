@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 struct HttpLogEntry;
 }
+class MatchClient;
+class BotOpponent;
 
 struct DesktopHostOptions {
     std::string languageTag;   // empty: from the environment (LANG)
@@ -25,6 +28,13 @@ struct DesktopHostOptions {
     std::string store = "ok";      // ok, fail or cancel
     std::string signin = "ok";     // ok or fail
     std::string reward = "grant";  // grant or refuse
+    // Two-player matches: "" (none), "HOST:PORT" of a tessarinth-match, or "bot".
+    std::string match;
+    std::string playerName = "Player";   // what the opponent sees
+    std::string botExecutable;           // "bot": the game to start as the opponent (default: this one)
+    uint32_t matchConnectTimeoutMs = 5000;
+    // The local game's end in a match: -1 still playing (or no match), 0 lost, 1 won.
+    std::function<int()> matchOutcome;
 };
 
 class DesktopHost : public HostCalls {
@@ -39,6 +49,9 @@ public:
     bool hostSet(const std::string& name, const std::string& value, std::string* error = nullptr);
     // Delivers queued answers; runs once per frame from the engine's scheduler.
     void update(float dt);
+    // With --match: asks for a match the way the game does (its sign-in gate,
+    // then the match request). Done by itself when the intro hands over.
+    void requestMatchSoon();
 
     void send(int code) override;
     void send(int code, int value) override;
@@ -72,6 +85,8 @@ public:
     static constexpr float TOAST_TEXT_WIDTH = 600;
 
     size_t pendingAnswers() const { return answers_.size() + timed_.size(); }
+    // The match service connection (nullptr without --match).
+    const MatchClient* matchClient() const { return match_.get(); }
 
 private:
     struct Arg {
@@ -98,6 +113,9 @@ private:
     // True when the unlock is new.
     bool recordAchievement(const std::string& id);
     void recordScore(const std::string& id, int64_t value);
+    bool setUpMatch();
+    void requestMatch(const std::vector<Arg>& args);
+    void pollMatch();
 
     DesktopHostOptions opt_;
     std::FILE* log_ = nullptr;
@@ -116,4 +134,7 @@ private:
     int64_t consentFromUsec_ = 0;
     bool scheduled_ = false;
     std::vector<int> children_;   // page openers not yet reaped
+    std::unique_ptr<MatchClient> match_;
+    std::unique_ptr<BotOpponent> bot_;
+    bool matchEndSent_ = true;    // this match's END is out (or there is no match)
 };

@@ -1,0 +1,177 @@
+#include "platform/desktop/host/MatchClient.h"
+
+#include "platform/match/MatchService.h"
+
+#include <enet/enet.h>
+
+MatchClient::MatchClient(Callbacks callbacks) : cb_(std::move(callbacks)) {}
+
+MatchClient::~MatchClient()
+{
+    close();
+}
+
+bool MatchClient::setAddress(const std::string& address, std::string& error)
+{
+    std::string host;
+    uint16_t port = 0;
+    if (!match::splitAddress(address, host, port) || port == 0) {
+        error = "--match needs HOST:PORT (for example 192.168.1.20:" + std::to_string(match::DEFAULT_PORT) + ") or bot";
+        return false;
+    }
+    close();
+    address_ = address;
+    host_ = host;
+    port_ = port;
+    return true;
+}
+
+void MatchClient::close()
+{
+    if (peer_ && connected_) {
+        enet_peer_disconnect_now(peer_, 0);
+        enet_host_flush(enet_);
+    }
+    if (enet_) enet_host_destroy(enet_);
+    enet_ = nullptr;
+    peer_ = nullptr;
+    connected_ = false;
+    inMatch_ = false;
+    wantPending_ = false;
+}
+
+void MatchClient::fail(const std::string& why)
+{
+    const bool wasInMatch = inMatch_;
+    close();
+    if (cb_.failed) cb_.failed(why, wasInMatch);
+}
+
+void MatchClient::request(const match::Record& record, const std::string& name)
+{
+    want_ = match::encodeWant(record, name);
+    inMatch_ = false;
+    if (connected_) {
+        sendBytes(want_);
+        return;
+    }
+    wantPending_ = true;
+    if (peer_) return;   // still connecting: the request goes out on arrival
+    if (host_.empty()) { fail("no match service address"); return; }
+    if (!match::enetUp()) { fail("the network library could not start"); return; }
+    ENetAddress a{};
+    // A name is looked up here, once per connection (a short wait at most on a working network).
+    if (enet_address_set_host_ip(&a, host_.c_str()) != 0 && enet_address_set_host(&a, host_.c_str()) != 0) {
+        fail("cannot resolve " + host_);
+        return;
+    }
+    a.port = port_;
+    enet_ = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!enet_) { fail("cannot open a network socket"); return; }
+    enet_->maximumPacketSize = match::MAX_MESSAGE;
+    enet_->maximumWaitingData = 64 * match::MAX_MESSAGE;
+    peer_ = enet_host_connect(enet_, &a, 1, 0);
+    if (!peer_) { fail("cannot connect to " + address_); return; }
+    enet_peer_timeout(peer_, ENET_PEER_TIMEOUT_LIMIT, PEER_TIMEOUT_MS / 2, PEER_TIMEOUT_MS);
+    connectStarted_ = match::MatchService::nowMs();
+}
+
+void MatchClient::sendBytes(const match::Bytes& b)
+{
+    if (!peer_ || !connected_) return;
+    ENetPacket* packet = enet_packet_create(b.data.data(), b.length, ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer_, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void MatchClient::ready()
+{
+    if (inMatch_) sendBytes(match::encodeSimple(match::C_READY));
+}
+
+void MatchClient::event(const uint8_t* data, size_t length)
+{
+    if (!inMatch_ || !data || length == 0 || length > match::MAX_EVENT) return;
+    sendBytes(match::encodeEvent(match::C_EVENT, data, length));
+    ++eventsSent_;
+}
+
+void MatchClient::end(bool won)
+{
+    if (!inMatch_) return;
+    sendBytes(match::encodeFlag(match::C_END, won ? 1 : 0));
+}
+
+void MatchClient::leave()
+{
+    wantPending_ = false;
+    if (!connected_) return;
+    sendBytes(match::encodeSimple(match::C_LEAVE));
+    inMatch_ = false;
+}
+
+void MatchClient::poll()
+{
+    if (!enet_) return;
+    ENetEvent e;
+    while (enet_ && enet_host_service(enet_, &e, 0) > 0) {
+        switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            connected_ = true;
+            if (wantPending_) {
+                wantPending_ = false;
+                sendBytes(want_);
+            }
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            // Copy out first: a callback may close the connection.
+            uint8_t buf[match::MAX_MESSAGE];
+            const size_t n = e.packet->dataLength <= sizeof buf ? e.packet->dataLength : 0;
+            if (n) std::copy(e.packet->data, e.packet->data + n, buf);
+            enet_packet_destroy(e.packet);
+            deliver(buf, n);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            peer_ = nullptr;   // ENet has already reset it
+            fail(connected_ ? "the match service closed the connection" : "cannot reach the match service at " + address_);
+            return;
+        default: break;
+        }
+    }
+    if (enet_ && !connected_ && match::MatchService::nowMs() - connectStarted_ > connectTimeoutMs_) {
+        fail("cannot reach the match service at " + address_);
+        return;
+    }
+    if (enet_) enet_host_flush(enet_);
+}
+
+void MatchClient::deliver(const uint8_t* data, size_t length)
+{
+    match::Message m;
+    // The server is trusted no more than a client: anything malformed is ignored.
+    if (!match::decode(data, length, m)) return;
+    switch (m.type) {
+    case match::S_QUEUED:
+        if (cb_.queued) cb_.queued();
+        break;
+    case match::S_START:
+        inMatch_ = true;
+        if (cb_.start) cb_.start(m.flag != 0, m.record, match::cleanName(m.name));
+        break;
+    case match::S_READY:
+        if (inMatch_ && cb_.ready) cb_.ready();
+        break;
+    case match::S_EVENT:
+        if (!inMatch_ || match::checkMoveEvent(m.event.data(), m.eventLength)) break;
+        ++eventsReceived_;
+        if (cb_.event) cb_.event(m.event.data(), m.eventLength);
+        break;
+    case match::S_RESULT:
+        if (inMatch_ && cb_.result) cb_.result(m.flag);
+        break;
+    case match::S_REFUSED:
+        fail(std::string("the match service refused: ") + match::refusalText(m.flag));
+        break;
+    default: break;
+    }
+}

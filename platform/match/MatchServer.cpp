@@ -1,0 +1,359 @@
+#include "platform/match/MatchServer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace match {
+
+MatchServer::MatchServer(Transport& transport, ServerLimits limits, uint32_t seed, LogFn log)
+    : transport_(transport), limits_(limits), rng_(seed ? seed : 0x9E3779B9u), log_(std::move(log))
+{
+}
+
+uint32_t MatchServer::random()
+{
+    // xorshift32: who moves first only needs to be even-handed.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return rng_;
+}
+
+void MatchServer::log(const std::string& line) const
+{
+    if (log_) log_(line);
+}
+
+std::string MatchServer::label(PeerId id) const
+{
+    auto it = peers_.find(id);
+    std::string s = "#" + std::to_string(id);
+    if (it != peers_.end() && !it->second.name.empty()) s += " (" + it->second.name + ")";
+    return s;
+}
+
+MatchServer::Peer* MatchServer::find(PeerId id)
+{
+    auto it = peers_.find(id);
+    return it == peers_.end() ? nullptr : &it->second;
+}
+
+void MatchServer::sendTo(PeerId id, const Bytes& b)
+{
+    transport_.send(id, b.data.data(), b.length);
+}
+
+// --- connections ---------------------------------------------------------------------
+
+void MatchServer::connected(PeerId id, uint64_t now)
+{
+    if (peers_.count(id)) return;
+    ++stats_.connections;
+    Peer p;
+    p.id = id;
+    p.since = now;
+    p.tokens = limits_.floodBurst;
+    p.refilledAt = now;
+    peers_[id] = p;
+    if (peers_.size() > limits_.maxPeers) refuse(peers_[id], REFUSE_FULL, now);
+}
+
+void MatchServer::disconnected(PeerId id, uint64_t now)
+{
+    Peer* p = find(id);
+    if (!p) return;
+    if (p->state == State::Playing) leaveMatch(*p, "dropped", now);
+    removeWaiting(id);
+    peers_.erase(id);
+}
+
+void MatchServer::refuse(Peer& p, uint8_t reason, uint64_t now)
+{
+    if (p.state == State::Closing) return;
+    if (p.state == State::Playing) leaveMatch(p, reason == REFUSE_FLOOD ? "disconnected for flooding" : "disconnected", now);
+    removeWaiting(p.id);
+    sendTo(p.id, encodeFlag(S_REFUSED, reason));
+    p.state = State::Closing;
+    p.since = now;
+    transport_.disconnect(p.id);
+}
+
+void MatchServer::removeWaiting(PeerId id)
+{
+    waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), id), waiting_.end());
+}
+
+void MatchServer::shutdown(uint64_t now)
+{
+    std::vector<PeerId> ids;
+    for (auto& [id, p] : peers_) ids.push_back(id);
+    for (PeerId id : ids)
+        if (Peer* p = find(id)) refuse(*p, REFUSE_SHUTDOWN, now);
+}
+
+// --- messages ------------------------------------------------------------------------
+
+bool MatchServer::takeToken(Peer& p, uint64_t now)
+{
+    if (now > p.refilledAt) {
+        p.tokens = std::min(limits_.floodBurst, p.tokens + double(now - p.refilledAt) * limits_.floodRate / 1000.0);
+        p.refilledAt = now;
+    }
+    if (p.tokens < 1) return false;
+    p.tokens -= 1;
+    return true;
+}
+
+void MatchServer::drop(Peer& p, const char* what, const char* why)
+{
+    ++stats_.dropped;
+    if (p.loggedDrops > limits_.loggedDropsPerPeer) return;
+    if (p.loggedDrops++ == limits_.loggedDropsPerPeer) {
+        log(label(p.id) + ": further dropped messages are not logged");
+        return;
+    }
+    log(label(p.id) + ": dropped " + what + ": " + why);
+}
+
+void MatchServer::received(PeerId id, const uint8_t* data, size_t length, uint64_t now)
+{
+    Peer* p = find(id);
+    if (!p || p->state == State::Closing) return;
+    if (!takeToken(*p, now)) {
+        ++stats_.floods;
+        log(label(id) + ": flooding, disconnected");
+        refuse(*p, REFUSE_FLOOD, now);
+        return;
+    }
+    Message m;
+    if (!decode(data, length, m)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "type 0x%02x, %zu bytes", length ? data[0] : 0, length);
+        drop(*p, "a malformed message", why);
+        return;
+    }
+    switch (m.type) {
+    case C_WANT: onWant(*p, m, now); break;
+    case C_READY: onReady(*p, now); break;
+    case C_EVENT: onEvent(*p, m, now); break;
+    case C_END: onEnd(*p, m, now); break;
+    case C_LEAVE:
+        if (p->state == State::Playing) leaveMatch(*p, "left", now);
+        else if (p->state == State::Waiting) { removeWaiting(id); p->state = State::Idle; p->since = now; }
+        break;
+    default: drop(*p, "a message", "servers' messages are not accepted from clients"); break;
+    }
+}
+
+void MatchServer::onWant(Peer& p, const Message& m, uint64_t now)
+{
+    if (m.version != PROTOCOL_VERSION) {
+        log(label(p.id) + ": protocol version " + std::to_string(m.version) + ", refused");
+        refuse(p, REFUSE_VERSION, now);
+        return;
+    }
+    if (p.state == State::Playing) leaveMatch(p, "asked for a new match", now);
+    p.record = m.record;
+    p.name = cleanName(m.name);
+    if (p.state == State::Waiting) return;   // already in the queue: the new name and record count
+    if (waiting_.size() >= limits_.maxWaiting) {
+        log(label(p.id) + ": waiting queue full, refused");
+        refuse(p, REFUSE_FULL, now);
+        return;
+    }
+    p.state = State::Waiting;
+    p.since = now;
+    waiting_.push_back(p.id);
+    sendTo(p.id, encodeSimple(S_QUEUED));
+    pair(now);
+}
+
+void MatchServer::pair(uint64_t now)
+{
+    while (waiting_.size() >= 2) {
+        Peer* a = find(waiting_[0]);
+        Peer* b = find(waiting_[1]);
+        waiting_.pop_front();
+        waiting_.pop_front();
+        if (!a || !b) {
+            // Stale ids never stay in the queue, but a lone survivor goes back to its front.
+            if (a) waiting_.push_front(a->id);
+            if (b) waiting_.push_front(b->id);
+            continue;
+        }
+        Match m;
+        m.id = nextMatch_++;
+        m.peer[0] = a->id;
+        m.peer[1] = b->id;
+        m.name[0] = a->name;
+        m.name[1] = b->name;
+        m.first = int(random() & 1);
+        m.mover = m.first;
+        m.createdAt = now;
+        for (int s = 0; s < 2; ++s) {
+            Peer* me = s == 0 ? a : b;
+            Peer* other = s == 0 ? b : a;
+            me->state = State::Playing;
+            me->since = now;
+            me->match = m.id;
+            me->side = s;
+            sendTo(me->id, encodeStart(m.first == s, other->record, other->name));
+        }
+        ++stats_.matchesStarted;
+        log("match " + std::to_string(m.id) + " start: " + label(a->id) + " vs " + label(b->id) + ", " +
+            label(m.peer[m.first]) + " moves first");
+        matches_[m.id] = m;
+    }
+}
+
+void MatchServer::onReady(Peer& p, uint64_t now)
+{
+    auto it = p.state == State::Playing ? matches_.find(p.match) : matches_.end();
+    if (it == matches_.end()) { drop(p, "readiness", "not in a match"); return; }
+    Match& m = it->second;
+    if (m.ready[p.side]) return;   // a second popup draw says nothing new
+    m.ready[p.side] = true;
+    if (m.ready[0] && m.ready[1] && !m.started) {
+        m.started = true;
+        m.moverSince = now;
+        for (int s = 0; s < 2; ++s)
+            if (!m.gone[s]) sendTo(m.peer[s], encodeSimple(S_READY));
+    }
+}
+
+void MatchServer::onEvent(Peer& p, const Message& msg, uint64_t now)
+{
+    if (const char* why = checkMoveEvent(msg.event.data(), msg.eventLength)) { drop(p, "an event", why); return; }
+    auto it = p.state == State::Playing ? matches_.find(p.match) : matches_.end();
+    if (it == matches_.end()) { drop(p, "an event", "not in a match"); return; }
+    Match& m = it->second;
+    const int s = p.side;
+    const int kind = moveEventKind(msg.event.data(), msg.eventLength);
+    if (!m.started) { drop(p, "an event", "before both sides were ready"); return; }
+    if (m.winner >= 0 || m.ended[0] || m.ended[1]) { drop(p, "an event", "the match is over"); return; }
+    if (s != m.mover) { drop(p, "an event", "not this side's turn"); return; }
+    if (kind == 5) {
+        if (m.dealt || s != m.first) { drop(p, "an event", "only the first player deals the first tray, once"); return; }
+        m.dealt = true;
+    } else if (kind != 6 && !m.dealt) {
+        drop(p, "an event", "no tray has been dealt yet");
+        return;
+    }
+    if (kind == 3 || kind == 4) {
+        m.mover = 1 - s;
+        ++m.turns;
+    } else if (kind == 6) {
+        m.winner = 1 - s;   // the sender's own clock ran out
+        m.how = "time ran out";
+    }
+    m.moverSince = now;
+    ++m.events;
+    ++stats_.eventsRelayed;
+    sendTo(m.peer[1 - s], encodeEvent(S_EVENT, msg.event.data(), msg.eventLength));
+}
+
+void MatchServer::onEnd(Peer& p, const Message& msg, uint64_t now)
+{
+    auto it = p.state == State::Playing ? matches_.find(p.match) : matches_.end();
+    if (it == matches_.end()) { drop(p, "a game end", "not in a match"); return; }
+    Match& m = it->second;
+    if (m.ended[p.side]) return;
+    m.ended[p.side] = true;
+    m.won[p.side] = msg.flag != 0;
+    if (!m.firstEndAt) m.firstEndAt = now;
+    finishIfDone(m, now);
+}
+
+void MatchServer::leaveMatch(Peer& p, const char* why, uint64_t now)
+{
+    auto it = matches_.find(p.match);
+    p.match = 0;
+    p.state = State::Idle;
+    p.since = now;
+    if (it == matches_.end()) return;
+    Match& m = it->second;
+    const int s = p.side;
+    if (m.gone[s]) return;
+    m.gone[s] = true;
+    if (!m.firstEndAt) m.firstEndAt = now;   // the other side gets a while to finish, not for ever
+    const int other = 1 - s;
+    // Only a match still in play is decided by a leave: after a game end or a
+    // time-out both games already know their results.
+    if (m.winner < 0 && !m.ended[0] && !m.ended[1]) {
+        ++stats_.leaves;
+        m.winner = other;
+        m.how = why;
+        log("match " + std::to_string(m.id) + ": " + label(p.id) + " " + why);
+        if (!m.gone[other]) sendTo(m.peer[other], encodeFlag(S_RESULT, RESULT_WIN));
+    }
+    finishIfDone(m, now);
+}
+
+void MatchServer::finishIfDone(Match& m, uint64_t now)
+{
+    const bool done0 = m.gone[0] || m.ended[0], done1 = m.gone[1] || m.ended[1];
+    if (done0 && done1) closeMatch(m, nullptr, now);
+}
+
+void MatchServer::closeMatch(Match& m, const char* how, uint64_t now)
+{
+    std::string result;
+    if (m.winner >= 0) {
+        result = "winner " + m.name[m.winner] + " (" + (how ? how : m.how ? m.how : "decided") + ")";
+    } else if (m.ended[0] && m.ended[1]) {
+        if (m.won[0] != m.won[1]) result = "winner " + m.name[m.won[0] ? 0 : 1];
+        else result = std::string("both sides report a ") + (m.won[0] ? "win" : "loss");
+    } else {
+        result = std::string("no result (") + (how ? how : "closed") + ")";
+    }
+    char tail[96];
+    std::snprintf(tail, sizeof tail, ", %d turns, %llu events, %.1f s", m.turns, (unsigned long long)m.events,
+                  double(now - m.createdAt) / 1000.0);
+    log("match " + std::to_string(m.id) + " end: " + result + tail);
+    ++stats_.matchesEnded;
+    for (int s = 0; s < 2; ++s) {
+        Peer* p = find(m.peer[s]);
+        if (p && p->match == m.id) {
+            p->match = 0;
+            if (p->state == State::Playing) { p->state = State::Idle; p->since = now; }
+        }
+    }
+    matches_.erase(m.id);
+}
+
+// --- time-outs -------------------------------------------------------------------------
+
+void MatchServer::tick(uint64_t now)
+{
+    std::vector<PeerId> silent;
+    for (auto& [id, p] : peers_) {
+        const uint64_t age = now > p.since ? now - p.since : 0;
+        if ((p.state == State::Fresh && age > limits_.helloMs) || (p.state == State::Idle && age > limits_.idleMs))
+            silent.push_back(id);
+    }
+    std::vector<uint32_t> ids;
+    for (auto& [id, m] : matches_) ids.push_back(id);
+    for (uint32_t id : ids) {
+        auto it = matches_.find(id);
+        if (it == matches_.end()) continue;
+        Match& m = it->second;
+        if (!m.started && now - m.createdAt > limits_.readyMs) {
+            for (int s = 0; s < 2; ++s)
+                if (!m.ready[s] && !m.gone[s]) silent.push_back(m.peer[s]);
+        } else if (m.started && m.winner < 0 && !m.ended[0] && !m.ended[1] && now - m.moverSince > limits_.turnSilenceMs) {
+            if (!m.gone[m.mover]) silent.push_back(m.peer[m.mover]);
+        } else if (m.firstEndAt && now - m.firstEndAt > limits_.endMs) {
+            closeMatch(m, "the other side's game never ended", now);
+        }
+    }
+    for (PeerId id : silent) {
+        Peer* p = find(id);
+        if (!p || p->state == State::Closing) continue;
+        ++stats_.silent;
+        log(label(id) + ": silent too long, disconnected");
+        refuse(*p, REFUSE_SILENT, now);
+    }
+}
+
+} // namespace match
