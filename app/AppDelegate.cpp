@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/session/GameManager.h"
 #include "app/Scenes.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
 #include "engine/Director.h"

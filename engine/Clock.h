@@ -7,6 +7,11 @@
 
 namespace eng {
 
+// Time slack: timers, actions, transitions and skeleton frames count a
+// duration as reached within this many seconds, so that 24 steps of 1/60 s
+// end a 0.4 s action on the 24th frame despite float rounding.
+inline constexpr float TIME_SLACK = 1e-4f;
+
 class Clock {
 public:
     // Seconds since the epoch.

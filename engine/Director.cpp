@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 
 #include "engine/Action.h"
+#include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -13,8 +14,6 @@
 namespace eng {
 
 namespace {
-// Lets 24 frames of 1/60 s finish a 0.4 s transition on the 24th.
-constexpr float EPSILON = 1e-4f;
 
 // Created on first use and never destroyed, so nodes released during static
 // destruction still find them.
@@ -91,7 +90,7 @@ void Director::stepFrame(float dt)
     service<ActionManager>()->update(dt);
     if (transition_ != Transition::None) {
         tElapsed_ += dt;
-        if (tElapsed_ + EPSILON >= tDuration_) finishTransition();
+        if (tElapsed_ + TIME_SLACK >= tDuration_) finishTransition();
     }
     if (next_ && transition_ == Transition::None) applyPendingScene();
     AutoreleasePool::drain();

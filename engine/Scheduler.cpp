@@ -1,14 +1,11 @@
 // Timers keyed by owner and name.
 #include "engine/Scheduler.h"
 
+#include "engine/Clock.h"
+
 #include <algorithm>
 
 namespace eng {
-
-namespace {
-// Lets six steps of 1/60 s reach 0.1 s despite float rounding.
-constexpr double EPSILON = 1e-4;
-} // namespace
 
 void Scheduler::schedule(void* owner, const std::string& key, Fn fn, float interval, int repeat, float delay, bool paused)
 {
@@ -72,7 +69,7 @@ void Scheduler::update(float dt)
         e.elapsed += dt;
         e.since += dt;
         const double due = e.firstDone ? e.interval : e.delay;
-        if (e.elapsed + EPSILON < due) continue;
+        if (e.elapsed + TIME_SLACK < due) continue;
         const float told = float(e.since);
         e.since = 0;
         e.firstDone = true;

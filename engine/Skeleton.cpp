@@ -2,6 +2,7 @@
 // frame delta, and drawing each slot's region through its bone.
 #include "engine/Skeleton.h"
 
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -14,10 +15,6 @@
 namespace eng {
 
 namespace {
-
-// Frame times are compared with the same slack as timers and actions, so a
-// 0.55 s animation at 1/60 s steps ends on frame 33, not 34.
-constexpr double EPSILON = 1e-4;
 
 struct AtlasEntry {
     std::shared_ptr<const skel::AtlasData> data;
@@ -194,14 +191,14 @@ void Skeleton::update(float dt)
     if (loop_) {
         if (duration <= 0) {
             time_ = 0;
-        } else if (time_ + EPSILON >= duration) {
+        } else if (time_ + TIME_SLACK >= duration) {
             // Keep the remainder so a long loop does not drift from the clock.
-            time_ = std::max(0.0, std::fmod(time_ + EPSILON, duration) - EPSILON);
+            time_ = std::max(0.0, std::fmod(time_ + TIME_SLACK, duration) - TIME_SLACK);
         }
         sample(float(time_));
         return;
     }
-    if (time_ + EPSILON < duration) {
+    if (time_ + TIME_SLACK < duration) {
         sample(float(time_));
         return;
     }

@@ -12,6 +12,13 @@ std::string formatValue(int value)
 }
 } // namespace
 
+std::string countText(int n)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "x%d", n);
+    return buf;
+}
+
 SpriteNumber* SpriteNumber::create(const std::string& text, float x, float y, float cellWidth, float cellHeight, int zOrder,
                                    const std::string& prefix, const std::string& extension, eng::Node* container,
                                    bool fromAtlas)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// "x%d": how counts (items, hits, cells left) are written for the digit pictures.
+std::string countText(int n);
+
 class SpriteNumber : public eng::Node {
 public:
     static constexpr int PICTURE_TAG = 88;

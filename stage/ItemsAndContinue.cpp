@@ -6,18 +6,9 @@
 #include "services/SoundManager.h"
 #include "services/SpriteNumber.h"
 
-#include <cstdio>
-
 namespace {
 constexpr eng::Vec2 SPECIAL_HOME{360, 200};
 constexpr eng::Vec2 CONTINUE_HOMES[3] = {{125, 200}, {360, 200}, {595, 200}};
-
-std::string countText(int n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "x%d", n);
-    return buf;
-}
 } // namespace
 
 void ItemsAndContinue::drawItems()

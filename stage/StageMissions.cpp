@@ -23,13 +23,6 @@ namespace {
 constexpr float MISSION_Y = 1100;
 constexpr int HUD_Z = 1;
 
-std::string countText(int n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "x%d", n);
-    return buf;
-}
-
 std::string scoreText(int score, int goal)
 {
     char buf[40];

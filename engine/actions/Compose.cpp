@@ -125,7 +125,7 @@ public:
             if (isDone()) break;
             inner_->start(target_);
             // A body without duration runs once a frame when repeated forever.
-            if (times_ < 0 && inner_->duration() <= EPSILON) return 0;
+            if (times_ < 0 && inner_->duration() <= TIME_SLACK) return 0;
         }
         return isDone() ? dt : 0;
     }
@@ -190,7 +190,7 @@ public:
     {
         const float e = shape(curve_, rate_, t);
         if (tween_) { tween_->tween(e); return; }
-        const double to = t >= 1 ? double(d_) + EPSILON : double(d_) * e;
+        const double to = t >= 1 ? double(d_) + TIME_SLACK : double(d_) * e;
         if (to > innerTime_ && !inner_->isDone()) {
             inner_->step(float(to - innerTime_));
             innerTime_ = to;

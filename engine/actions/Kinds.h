@@ -1,12 +1,9 @@
 #pragma once
 // The two kinds of primitive actions the composites are built from (engine-internal).
 #include "engine/Action.h"
+#include "engine/Clock.h"
 
 namespace eng::act_detail {
-
-// Elapsed-time slack: a duration counts as reached within this many seconds,
-// so 24 frames of 1/60 s end a 0.4 s action on the 24th frame.
-constexpr float EPSILON = 1e-4f;
 
 // A tween over a duration: tween(t) sets the state for progress t (0 at the start,
 // exactly 1 on the frame the duration is reached).

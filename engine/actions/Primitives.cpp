@@ -22,7 +22,7 @@ float Interval::step(float dt)
 {
     if (done_) return dt;
     elapsed_ += dt;
-    if (elapsed_ + EPSILON >= d_) {
+    if (elapsed_ + TIME_SLACK >= d_) {
         done_ = true;
         tween(1.0f);
         return float(std::max(0.0, elapsed_ - d_));
@@ -194,7 +194,7 @@ public:
             }
             return;
         }
-        const double at = double(t) * d_ + EPSILON;
+        const double at = double(t) * d_ + TIME_SLACK;
         show(std::min(int(frames_.size()) - 1, perFrame_ > 0 ? int(at / perFrame_) : 0));
     }
 

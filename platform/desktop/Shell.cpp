@@ -1,8 +1,8 @@
 #include "platform/desktop/Shell.h"
 
 #include "app/AppDelegate.h"
-#include "app/session/GameManager.h"
 #include "app/Scenes.h"
+#include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Audio.h"

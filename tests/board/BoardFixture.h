@@ -14,6 +14,7 @@
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "support/Headless.h"
+#include "support/Session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,10 +28,8 @@ protected:
     {
         HeadlessTest::SetUp();
         eng::Files::get()->setSearchPaths({testpics::sharedRoot(), testsupport::sourceDir()});
-        GameManager::getInstance()->reset();
-        PlayerInfo::removeInstance();
+        testsupport::resetSession();
         eng::Director::get()->setFrameSize({720, 1280});
-        SoundManager::getInstance()->takePlayedEffects();
     }
 
     // Starts a board scene and lets its entering finish (the first tray is dealt).

@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/PlayerInfo.h"
+#include "support/Session.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -104,16 +105,13 @@ protected:
         eng::Files::get()->setWritablePath(dir.string() + "/");
         eng::Log::setSink([this](const std::string& line) { logs.push_back(line); });
         eng::Clock::fix(1767225600);   // 2026-01-01 00:00:00 UTC
-        Adapter::setHost(&host);
-        GameManager::getInstance()->reset();
-        PlayerInfo::removeInstance();
+        testsupport::resetSession(&host);
         eng::Director::get()->reset();
     }
 
     void TearDown() override
     {
-        PlayerInfo::removeInstance();
-        Adapter::setHost(nullptr);
+        testsupport::resetSession();
         eng::Log::resetSink();
         eng::Clock::useSystem();
         fs::remove_all(dir);

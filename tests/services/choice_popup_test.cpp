@@ -11,6 +11,7 @@
 #include "services/SoundManager.h"
 #include "services/StringUtil.h"
 #include "support/Popups.h"
+#include "support/Session.h"
 #include "ui/SceneRegistry.h"
 
 #include <string>
@@ -40,10 +41,8 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        GameManager::getInstance()->reset();
-        PlayerInfo::removeInstance();
+        testsupport::resetSession(&host);
         StringUtil::getInstance()->loadTxt("en");
-        Adapter::setHost(&host);
         SceneRegistry::set(SceneId::MAIN, &namedScene<SceneId::MAIN>);
         SceneRegistry::set(SceneId::BOARD, &namedScene<SceneId::BOARD>);
         SceneRegistry::set(SceneId::MORE, nullptr);   // the promotion is not ready

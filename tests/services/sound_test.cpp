@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "support/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,13 @@ protected:
         std::filesystem::create_directories(dir);
         eng::Files::get()->setWritablePath(dir.string() + "/");
         eng::Audio::get()->useNullDevice();
-        PlayerInfo::removeInstance();
+        testsupport::resetSession();
         sm->stopBgm();
-        sm->takePlayedEffects();
         take();
     }
     void TearDown() override
     {
-        PlayerInfo::removeInstance();
+        testsupport::resetSession();
         std::filesystem::remove_all(dir);
     }
 };

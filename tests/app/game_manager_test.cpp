@@ -1,11 +1,12 @@
 #include "app/session/GameManager.h"
+#include "support/Session.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct GameManagerTest : ::testing::Test {
-    void SetUp() override { GameManager::getInstance()->reset(); }
+    void SetUp() override { testsupport::resetSession(); }
     GameManager& gm = *GameManager::getInstance();
 };
 

@@ -1,13 +1,14 @@
 // The launch flow headless: the intro's tick rule and the first scene choice.
 #include "app/AppDelegate.h"
-#include "app/session/GameManager.h"
 #include "app/IntroScene.h"
+#include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "services/PlayerInfo.h"
 #include "services/SaveFileWriter.h"
 #include "support/Headless.h"
+#include "support/Session.h"
 
 #include <chrono>
 #include <filesystem>
@@ -28,15 +29,12 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        PlayerInfo::removeInstance();
-        GameManager::getInstance()->reset();
-        Adapter::setHost(&host);
+        testsupport::resetSession(&host);
     }
     void TearDown() override
     {
-        Adapter::setHost(nullptr);
+        testsupport::resetSession();
         HeadlessTest::TearDown();
-        PlayerInfo::removeInstance();
     }
     static std::string rootLayer()
     {
