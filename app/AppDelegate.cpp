@@ -10,10 +10,6 @@
 #include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
 
-namespace {
-constexpr float DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
-}
-
 bool AppDelegate::applicationDidFinishLaunching()
 {
     registerScenes();
@@ -21,7 +17,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The window itself comes from the platform shell before this runs.
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->setDesignSize({DESIGN_WIDTH, DESIGN_HEIGHT});
+    director->setDesignSize(eng::DESIGN_SIZE);
 
     PlayerInfo::getInstance()->load();
     StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
@@ -55,5 +51,5 @@ void AppDelegate::applicationScreenSizeChanged(int width, int height)
     if (frame.width == width && frame.height == height) return;
     director->setFrameSize({float(width), float(height)});
     // The fit is always stretch-to-fill; re-applying the design size refreshes it.
-    director->setDesignSize({DESIGN_WIDTH, DESIGN_HEIGHT});
+    director->setDesignSize(eng::DESIGN_SIZE);
 }

@@ -36,14 +36,14 @@ bool IntroScene::init()
     if (!eng::Layer::init()) return false;
     Adapter::send(MSG_SCREEN, "INTRO");
 
-    eng::ColorRect* white = eng::ColorRect::create({255, 255, 255, 255}, 720, 1280);
-    white->setPosition(360, 640);
+    eng::ColorRect* white = eng::ColorRect::create({255, 255, 255, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
+    white->setPosition(eng::DESIGN_CENTRE);
     const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
     white->setScale(bg.x, bg.y);
     addChild(white);
 
     if (eng::Sprite* logo = eng::Sprite::create("res/etc/CI_plovtek.png")) {
-        logo->setPosition(360, 640);
+        logo->setPosition(eng::DESIGN_CENTRE);
         addChild(logo, 10);
     }
 

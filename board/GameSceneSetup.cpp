@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float DESIGN_W = 720, DESIGN_H = 1280;
 constexpr eng::Vec2 TRAY_SLOTS[3] = {{125, 155}, {360, 155}, {595, 155}};
 constexpr eng::Size TRAY_AREA{225, 285};
 
@@ -23,8 +22,8 @@ eng::Color4B backgroundColour()
 
 eng::ColorRect* fullScreenBackground()
 {
-    eng::ColorRect* bg = eng::ColorRect::create(backgroundColour(), DESIGN_W, DESIGN_H);
-    bg->setPosition(DESIGN_W / 2, DESIGN_H / 2);
+    eng::ColorRect* bg = eng::ColorRect::create(backgroundColour(), eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
+    bg->setPosition(eng::DESIGN_CENTRE);
     return bg;
 }
 
@@ -66,7 +65,7 @@ bool GameScene::init()
     const eng::Size frame = eng::Director::get()->getFrameSize();
     if (frame.width > 0 && frame.height > 0) {
         const float frameRatio = frame.width / frame.height;
-        const float designRatio = DESIGN_W / DESIGN_H;
+        const float designRatio = eng::DESIGN_SIZE.width / eng::DESIGN_SIZE.height;
         if (designRatio / frameRatio > 1) setScaleY(frameRatio / designRatio);
         else setScaleX(designRatio / frameRatio);
     }

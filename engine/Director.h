@@ -15,6 +15,12 @@ class EventDispatcher;
 
 enum class Transition { None, Fade, SlideInLeft, SlideInRight };
 
+// The design canvas the game places everything on (points, origin at the
+// bottom left). A director starts with it; the platform stretches it to fill
+// the screen.
+inline constexpr Size DESIGN_SIZE{720, 1280};
+inline constexpr Vec2 DESIGN_CENTRE{DESIGN_SIZE.width / 2, DESIGN_SIZE.height / 2};
+
 class Director {
 public:
     static Director* get();
@@ -80,8 +86,8 @@ private:
     void applyPendingScene();
     void finishTransition();
 
-    Size design_{720, 1280};
-    Size frame_{720, 1280};
+    Size design_ = DESIGN_SIZE;
+    Size frame_ = DESIGN_SIZE;
     double interval_ = 1.0 / 60;
     bool stats_ = false, animating_ = true, hasWindow_ = false, endRequested_ = false;
     uint64_t frames_ = 0;

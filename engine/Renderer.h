@@ -42,6 +42,11 @@ struct DisplayOptions {
     // SDL render driver to try first ("opengl", "opengles2", "software");
     // empty = opengl, then opengles2, then software as the last resort.
     std::string renderer;
+    // The GL drawing surface asked for: bits per channel, depth and stencil
+    // bits, and multisamples (0: none).
+    struct Surface {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
+    } surface;
 };
 
 class Display {

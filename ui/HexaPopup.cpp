@@ -2,14 +2,15 @@
 
 #include "app/session/SafeareaManager.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 
 bool HexaPopup::init()
 {
     if (!SBPopup::init()) return false;
 
-    eng::ColorRect* backdrop = eng::ColorRect::create({0, 0, 0, 255}, 720, 1280);
-    backdrop->setPosition(360, 640);
+    eng::ColorRect* backdrop = eng::ColorRect::create({0, 0, 0, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
+    backdrop->setPosition(eng::DESIGN_CENTRE);
     backdrop->setOpacity(0);
     const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
     backdrop->setScale(bg.x, bg.y);
@@ -34,6 +35,13 @@ bool HexaPopup::init()
 
     if (title) title->setPosition(titleRestPosition());
     return true;
+}
+
+void HexaPopup::setCenter(eng::Vec2 c)
+{
+    centre = c;
+    if (frame) frame->setPosition(centre);
+    if (title) title->setPosition(titleRestPosition());
 }
 
 void HexaPopup::setFramePicture(const std::string& file)

@@ -23,7 +23,8 @@ public:
     // The open size and the frame's centre; set before the popup enters.
     void setPopupSize(eng::Size s) { size = s; }
     eng::Size getPopupSize() const { return size; }
-    void setCenter(eng::Vec2 c) { centre = c; }
+    // Moves the frame (made at set-up) and a resting title along.
+    void setCenter(eng::Vec2 c);
     eng::Vec2 getCenter() const { return centre; }
 
     eng::Node* getDim() const { return dim; }

@@ -53,7 +53,7 @@ void pinLoadedLibraries() {
 
 Size designSize() {
     Size d = Director::get()->getDesignSize();
-    if (d.width <= 0 || d.height <= 0) d = Size(720, 1280);
+    if (d.width <= 0 || d.height <= 0) d = DESIGN_SIZE;
     return d;
 }
 } // namespace
@@ -120,6 +120,17 @@ bool Display::open(const DisplayOptions& opts) {
         log("display: video start failed: %s", SDL_GetError());
         return false;
     }
+    // Asked before any window or GL context exists; the renderer's context,
+    // made now or on the first headless draw, gets them.
+    const DisplayOptions::Surface& surface = opts.surface;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, surface.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, surface.samples);
     // Headless windows get GL only when a frame is first drawn (the renderer
     // adds it then); a real window has it from the start, so it never flickers.
     Uint32 flags = opts.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);

@@ -106,7 +106,7 @@ bool launch(const ShellOptions& o)
     eng::Director* d = eng::Director::get();
     d->setDisplayStats(false);
     d->setAnimationInterval(1.0 / 60);
-    d->setDesignSize({720, 1280});
+    d->setDesignSize(eng::DESIGN_SIZE);
     PlayerInfo::getInstance()->load();
     StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
     GameManager* gm = GameManager::getInstance();
@@ -138,7 +138,8 @@ eng::Vec2 windowToDesign(int x, int y)
 {
     const eng::Size px = eng::Display::get()->pixelSize();
     if (px.width <= 0 || px.height <= 0) return {0, 0};
-    return {float(x) * 720.0f / px.width, 1280.0f - float(y) * 1280.0f / px.height};
+    const eng::Size d = eng::DESIGN_SIZE;
+    return {float(x) * d.width / px.width, d.height - float(y) * d.height / px.height};
 }
 
 bool isBackKey(SDL_Keycode k)
@@ -166,9 +167,9 @@ void installTextInputHooks()
     SDL_StopTextInput();
     eng::TextInputHooks hooks;
     hooks.show = [](eng::InputMode, eng::ReturnKey, eng::Rect area) {
-        const eng::Size px = eng::Display::get()->pixelSize();
-        SDL_Rect r{int(area.origin.x * px.width / 720), int((1280 - area.origin.y - area.size.height) * px.height / 1280),
-                   int(area.size.width * px.width / 720), int(area.size.height * px.height / 1280)};
+        const eng::Size px = eng::Display::get()->pixelSize(), d = eng::DESIGN_SIZE;
+        SDL_Rect r{int(area.origin.x * px.width / d.width), int((d.height - area.origin.y - area.size.height) * px.height / d.height),
+                   int(area.size.width * px.width / d.width), int(area.size.height * px.height / d.height)};
         SDL_SetTextInputRect(&r);
         SDL_StartTextInput();
     };
@@ -345,7 +346,7 @@ int runShell(const ShellOptions& o)
     }
     eng::Director* d = eng::Director::get();
     d->setHasWindow(true);
-    const eng::Size px = o.headless ? eng::Size{720, 1280} : eng::Display::get()->pixelSize();
+    const eng::Size px = o.headless ? eng::DESIGN_SIZE : eng::Display::get()->pixelSize();
     d->setFrameSize(px);
     if (o.headless || !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
 

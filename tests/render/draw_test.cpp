@@ -1,6 +1,7 @@
 // What the renderer puts on screen: places, rotation, tint, opacity, clipping.
 #include "MediaFixture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 using namespace eng;
@@ -16,6 +17,34 @@ constexpr Px kBlue{0, 0, 255, 255};
 constexpr Px kWhite{255, 255, 255, 255};
 
 struct DrawTest : media_test::MediaTest {};
+
+// Start-up asks for a surface with depth 24 and stencil 8 (the clipping of
+// nested containers needs the stencil); a GL renderer must have at least that.
+TEST_F(DrawTest, TheGlSurfaceHasTheDepthAndStencilStartUpAsksFor)
+{
+    const DisplayOptions asked;
+    EXPECT_EQ(asked.surface.depth, 24);
+    EXPECT_EQ(asked.surface.stencil, 8);
+    ASSERT_NE(Display::get()->sdlRenderer(), nullptr);
+    const std::string name = Display::get()->rendererName();
+    if (name != "opengl" && name != "opengles2") GTEST_SKIP() << "the " << name << " renderer has no GL surface";
+    // SDL reads each size back from the current context and reports a GL error
+    // left over from the renderer as its own, so drain those first.
+    auto glGetError = reinterpret_cast<unsigned (*)()>(SDL_GL_GetProcAddress("glGetError"));
+    ASSERT_NE(glGetError, nullptr);
+    const auto size = [&](SDL_GLattr attr) {
+        while (glGetError() != 0) {}
+        int v = -1;
+        EXPECT_EQ(SDL_GL_GetAttribute(attr, &v), 0) << SDL_GetError();
+        return v;
+    };
+    const int depth = size(SDL_GL_DEPTH_SIZE), stencil = size(SDL_GL_STENCIL_SIZE);
+    const int red = size(SDL_GL_RED_SIZE), alpha = size(SDL_GL_ALPHA_SIZE);
+    EXPECT_GE(depth, 24);
+    EXPECT_GE(stencil, 8);
+    EXPECT_GE(red, 8);
+    EXPECT_GE(alpha, 8);
+}
 
 TEST_F(DrawTest, ColorRectCoversItsRectangleOnly)
 {

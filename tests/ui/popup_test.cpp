@@ -88,6 +88,22 @@ TEST_F(UiTest, AFramedPopupClosesBackToTheBar)
     EXPECT_TRUE(SBPopup::openPopups().empty());
 }
 
+// The frame is made at set-up; a centre given afterwards must still move it.
+TEST_F(UiTest, AFramedPopupOpensWhereItIsCentred)
+{
+    eng::RefPtr<Framed> pop(Framed::create(true));
+    pop->setCenter({360, 400});
+    EXPECT_EQ(pop->getFrame()->getPosition(), eng::Vec2(360, 400));
+    EXPECT_EQ(pop->getTitle()->getPosition(), eng::Vec2(360, 420));
+    scene->addChild(pop, 100);
+    testsupport::stepFrames(12);
+    EXPECT_EQ(pop->getFrame()->getPosition(), eng::Vec2(360, 400));
+    EXPECT_EQ(pop->getTitle()->getPosition(), eng::Vec2(360, 400 + 250 - 30));
+    pop->closeAnimation();
+    testsupport::stepFrames(12);
+    EXPECT_EQ(pop->titleAtClose, eng::Vec2(360, 420));
+}
+
 TEST_F(UiTest, AFramedPopupWithoutItsPictureKeepsItsTiming)
 {
     eng::Files::get()->setSearchPaths({testsupport::sourceDir() + "no-such-root/"});

@@ -222,7 +222,7 @@ int runAutoplay(const AutoplayOptions& o)
 {
     eng::Director* d = eng::Director::get();
     d->setAnimationInterval(1.0 / 60);
-    d->setDesignSize({720, 1280});
+    d->setDesignSize(eng::DESIGN_SIZE);
     PlayerInfo::getInstance()->load();
 
     const auto start = std::chrono::steady_clock::now();
