@@ -1,3 +1,11 @@
 # The committed stage maps are exactly what the generator makes, and keep its rules.
 add_test(NAME stages.maps_match_generator COMMAND tess_stagegen --check ${CMAKE_SOURCE_DIR}/res/map)
 set_tests_properties(stages.maps_match_generator PROPERTIES LABELS stage)
+
+# The stage-1 tutorial played end to end through the executable's scripts.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME stages.tutorial_play
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tutorial_play.py $<TARGET_FILE:tessarinth>)
+  set_tests_properties(stages.tutorial_play PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS stage TIMEOUT 300)
+endif()
