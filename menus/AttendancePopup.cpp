@@ -57,9 +57,9 @@ void AttendancePopup::payGift(int step)
     PlayerInfo* info = PlayerInfo::getInstance();
     const Gift& g = GIFTS[step];
     switch (g.kind) {
-    case Gift::Gold: info->setGold(info->getGold() + g.amount); break;
-    case Gift::ItemPlus: info->setItemPlus(info->getItemPlus() + g.amount); break;
-    case Gift::ItemMinus: info->setItemMinus(info->getItemMinus() + g.amount); break;
+    case Gift::Gold: info->addGold(g.amount); break;
+    case Gift::ItemPlus: info->setItemPlus(addSaturated(info->getItemPlus(), g.amount)); break;
+    case Gift::ItemMinus: info->setItemMinus(addSaturated(info->getItemMinus(), g.amount)); break;
     }
     info->setAttendanceCount(step);
 }

@@ -40,7 +40,7 @@ bool BonusRewardPopup::init()
     setFramePicture("res/popup/popup2.webp");
     // Paid at once: the box cannot be closed without opening it.
     PlayerInfo* info = PlayerInfo::getInstance();
-    info->setGold(info->getGold() + GOLD);
+    info->addGold(GOLD);
     return true;
 }
 
@@ -110,7 +110,7 @@ bool RewardSuccessPopup::init()
     // Zeroing the waiting reward here is what keeps one grant to one popup.
     PlayerInfo* info = PlayerInfo::getInstance();
     amount = info->getReward();
-    info->setGold(info->getGold() + amount);
+    info->addGold(amount);
     info->setReward(0);
     return true;
 }

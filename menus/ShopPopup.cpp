@@ -145,8 +145,8 @@ void ShopPopup::buyItemPack(int pack)
         return;
     }
     info->setGold(info->getGold() - ITEM_PRICE[pack]);
-    if (isPlusPack(pack)) info->setItemPlus(info->getItemPlus() + ITEM_COUNT[pack]);
-    else info->setItemMinus(info->getItemMinus() + ITEM_COUNT[pack]);
+    if (isPlusPack(pack)) info->setItemPlus(addSaturated(info->getItemPlus(), ITEM_COUNT[pack]));
+    else info->setItemMinus(addSaturated(info->getItemMinus(), ITEM_COUNT[pack]));
 }
 
 void ShopPopup::callback_btn(Button*, TAG_BTN tag)

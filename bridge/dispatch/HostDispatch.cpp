@@ -73,9 +73,15 @@ void HostDispatch::receive(int code, const char* text)
         PlayerInfo::getInstance()->load(text);
         PlayerInfo::getInstance()->save(true);
         break;
-    case MSG_REWARD_REQUEST:
-        PlayerInfo::getInstance()->setReward(std::atoi(text));
+    case MSG_REWARD_REQUEST: {
+        // A grant adds to one still waiting for the settings popup, so two
+        // grants before it opens are both paid; nothing that is not a positive
+        // amount takes a waiting reward away.
+        const long long amount = std::strtoll(text, nullptr, 10);
+        PlayerInfo* info = PlayerInfo::getInstance();
+        if (amount > 0) info->setReward(addSaturated(info->getReward(), amount));
         break;
+    }
     case MSG_PRICES:
         GameManager::getInstance()->setPrices(text);
         break;

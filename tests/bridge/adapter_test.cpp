@@ -78,8 +78,13 @@ TEST_F(Bridge, TextIncomingCodes)
 {
     HostDispatch::receive(26, "250");
     EXPECT_EQ(player().getReward(), 250);
-    HostDispatch::receive(26, "lots");   // not a number: atoi gives 0
-    EXPECT_EQ(player().getReward(), 0);
+    // Grants waiting for the settings popup add up; nothing else takes them away.
+    for (const char* nothing : {"lots", "0", "-40", ""}) HostDispatch::receive(26, nothing);
+    EXPECT_EQ(player().getReward(), 250);
+    HostDispatch::receive(26, "100");
+    EXPECT_EQ(player().getReward(), 350);
+    HostDispatch::receive(26, "99999999999999999999");   // saturates instead of wrapping
+    EXPECT_EQ(player().getReward(), INT_MAX);
 
     HostDispatch::receive(34, "tessarinth_gold_2000|$1|tessarinth_gold_20000|$9|x|y");
     EXPECT_STREQ(gm().getPrices(0), "$1");
