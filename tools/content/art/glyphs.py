@@ -317,6 +317,18 @@ def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
         rounded_rect(ctx, -h * 0.6, -h * 0.75, h * 1.2, h * 0.45, h * 0.12)
         ctx.fill()
         ctx.restore()
+    elif name == "pencil":
+        # a pencil over a hexagon outline: the map editor
+        hexagon(ctx, cx - h * 0.12, cy + h * 0.12, h * 0.62, h * 0.1)
+        ctx.stroke()
+        ctx.save()
+        ctx.translate(cx + h * 0.1, cy - h * 0.1)
+        ctx.rotate(math.radians(45))
+        rounded_rect(ctx, -h * 0.16, -h * 0.85, h * 0.32, h * 1.05, h * 0.06)
+        ctx.fill()
+        polygon(ctx, [(-h * 0.16, h * 0.3), (h * 0.16, h * 0.3), (0, h * 0.62)])
+        ctx.fill()
+        ctx.restore()
     elif name == "hexplus":
         hexagon(ctx, cx, cy, h * 0.9, h * 0.12)
         ctx.stroke()

@@ -187,6 +187,8 @@ def pictures():
         ("res/mainmenu/title.webp", (title,)),
         ("res/mainmenu/back.webp", (round_button, 64, INK_SOFT, "back", 30)),
         ("res/mainmenu/option.webp", (round_button, 64, INK_SOFT, "gear", 36)),
+        # the map editor's entry, shown by development builds (--dev-menu)
+        ("res/mainmenu/editor.webp", (round_button, 64, ORANGE, "pencil", 34)),
         ("res/mainmenu/menu_stage.webp", (menu_button, "STAGE", ACCENT, "hexgrid")),
         ("res/mainmenu/menu_endless.webp", (menu_button, "ENDLESS", PURPLE, "infinity")),
         ("res/mainmenu/menu_shop.webp", (menu_button, "SHOP", ORANGE, "bag")),
