@@ -7,6 +7,8 @@
 namespace {
 constexpr size_t SCENE_COUNT = size_t(SceneId::EDITOR) + 1;
 std::array<SceneRegistry::Factory, SCENE_COUNT> factories{};
+constexpr size_t POPUP_COUNT = size_t(PopupId::BONUS_REWARD) + 1;
+std::array<SceneRegistry::PopupFactory, POPUP_COUNT> popupFactories{};
 }
 
 void SceneRegistry::set(SceneId id, Factory factory) { factories[size_t(id)] = factory; }
@@ -29,4 +31,12 @@ bool SceneRegistry::open(SceneId id, eng::Transition transition, float duration)
     if (!next) return false;
     eng::Director::get()->replaceScene(next, transition, duration);
     return true;
+}
+
+void SceneRegistry::setPopup(PopupId id, PopupFactory factory) { popupFactories[size_t(id)] = factory; }
+
+SBPopup* SceneRegistry::createPopup(PopupId id)
+{
+    const PopupFactory factory = popupFactories[size_t(id)];
+    return factory ? factory() : nullptr;
 }

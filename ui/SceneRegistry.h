@@ -7,6 +7,12 @@
 
 enum class SceneId { INTRO, AGREE, GDPR, MORE, MAIN, STAGE_SELECT, BOARD, EDITOR };
 
+// Popups that one screen folder shows over another's screen (the shop over
+// the board), filled in beside the scenes.
+enum class PopupId { SHOP_CASH, SHOP_ITEMS, BONUS_REWARD };
+
+class SBPopup;
+
 namespace SceneRegistry {
 
 using Factory = eng::Scene* (*)();
@@ -19,5 +25,10 @@ eng::Scene* create(SceneId id);
 // Replaces the running scene with a new `id` scene. False, and the running
 // scene stays, when there is no scene to show.
 bool open(SceneId id, eng::Transition transition = eng::Transition::None, float duration = 0.4f);
+
+using PopupFactory = SBPopup* (*)();
+void setPopup(PopupId id, PopupFactory factory);
+// A new popup for the caller to add, or nullptr while none is registered.
+SBPopup* createPopup(PopupId id);
 
 } // namespace SceneRegistry

@@ -1,0 +1,97 @@
+#include "stage/MissionSummary.h"
+
+#include "engine/Sprite.h"
+#include "services/SpriteNumber.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr float ROW_Y = 600;
+constexpr int Z = 10;
+
+std::string countText(int n)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "x%d", n);
+    return buf;
+}
+
+void addPicture(eng::Node* view, const std::string& file, float x)
+{
+    if (eng::Sprite* s = eng::Sprite::create(file)) {
+        s->setPosition(x, ROW_Y);
+        view->addChild(s, Z);
+    }
+}
+
+void addCount(eng::Node* view, int n, float x)
+{
+    SpriteNumber* num = SpriteNumber::create(countText(n), x, ROW_Y, 19, 22, 0, "res/ingame/num_mission", "webp");
+    num->setAlign(SpriteNumber::ALIGN_LEFT);
+    view->addChild(num, Z);
+}
+
+void addGauge(eng::Node* view, int score, int goal)
+{
+    if (eng::Sprite* gauge = eng::Sprite::create("res/ingame/mission_gage0.webp")) {
+        gauge->setPosition(360, ROW_Y);
+        view->addChild(gauge, Z);
+        if (eng::Sprite* fill = eng::Sprite::create("res/ingame/mission_gage1.webp")) {
+            const float f = goal > 0 ? std::min(float(score) / float(goal), 1.0f) : 0.0f;
+            const eng::Rect full = fill->getTextureRect();
+            fill->setAnchorPoint({0, 0});
+            fill->setPosition(0, 0);
+            fill->setTextureRect(eng::Rect(0, 0, full.width * std::max(f, 0.0f), full.height));
+            gauge->addChild(fill, 1);
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%ds%d", std::max(score, 0), std::max(goal, 0));
+    view->addChild(SpriteNumber::create(text, 360, ROW_Y, 19, 22, 0, "res/ingame/num_mission", "webp"), Z);
+}
+} // namespace
+
+int MissionFigures::shownColours() const
+{
+    return int(std::count_if(colorShown.begin(), colorShown.end(), [](int c) { return c != NONE; }));
+}
+
+float colourEntryX(int i, int n)
+{
+    return 360.0f - 85.0f * float(n - 1) + 170.0f * float(i);
+}
+
+void drawMissionSummary(eng::Node* view, const MissionFigures& f, bool remaining)
+{
+    switch (f.type) {
+    case 1:
+        addGauge(view, f.score, f.scoreGoal);
+        break;
+    case 2:
+        addPicture(view, "res/ingame/hexa_hp.webp", 330);
+        addCount(view, remaining ? f.lifeLeft : f.lifeTotal, 380);
+        break;
+    case 4:
+        addPicture(view, "res/ingame/hexa_ice.webp", 330);
+        addCount(view, remaining ? f.iceLeft : f.iceTotal, 380);
+        break;
+    case 8: {
+        const int n = f.shownColours();
+        int i = 0;
+        for (size_t k = 0; k < f.colorShown.size(); ++k) {
+            const int colour = f.colorShown[k];
+            if (colour == MissionFigures::NONE) continue;
+            const float x = colourEntryX(i++, n);
+            char file[40];
+            std::snprintf(file, sizeof file, "res/ingame/hexa%d.webp", colour);
+            addPicture(view, file, x - 30);
+            addCount(view, remaining ? f.colorLeft[k] : f.colorTotal[k], x + 20);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,87 @@
+#include "stage/StageStartPopup.h"
+
+#include "board/GameScene.h"
+#include "engine/Sprite.h"
+#include "services/PlayerInfo.h"
+
+StageStartPopup* StageStartPopup::create()
+{
+    return eng::createWith(new StageStartPopup(), [](StageStartPopup* p) { return p->init(); });
+}
+
+bool StageStartPopup::init()
+{
+    setPopupSize({720, 300});
+    if (!HexaPopup::init()) return false;
+    setTitle(eng::Sprite::create("res/popup/title_mission.webp"));
+    scheduleOnce([this](float dt) { closePopup(dt); }, SHOW_TIME, "stagestart.close");
+    return true;
+}
+
+void StageStartPopup::setScoreMissionInfo(int goal)
+{
+    mission.type = 1;
+    mission.scoreGoal = goal;
+}
+
+void StageStartPopup::setLifeMissionInfo(int total)
+{
+    mission.type = 2;
+    mission.lifeTotal = total;
+}
+
+void StageStartPopup::setIceMissionInfo(int total)
+{
+    mission.type = 4;
+    mission.iceTotal = total;
+}
+
+void StageStartPopup::setColorMissionInfo(const int* shown, const int* totals)
+{
+    mission.type = 8;
+    for (size_t i = 0; i < mission.colorShown.size(); ++i) {
+        const int colour = shown[i];
+        mission.colorShown[i] = colour;
+        mission.colorTotal[i] = colour >= 0 && colour < 9 ? totals[colour] : 0;
+        if (colour < 0 || colour >= 9) mission.colorShown[i] = MissionFigures::NONE;
+    }
+}
+
+void StageStartPopup::drawUI()
+{
+    HexaPopup::drawUI();
+    MissionFigures start = mission;
+    start.score = 0;   // the gauge starts empty
+    drawMissionSummary(content, start, false);
+}
+
+const char* StageStartPopup::guideTipFor(int level)
+{
+    switch (level) {
+    case 1: return "line";
+    case 5: return "color";
+    case 9: return "frozen";
+    case 13: return "solid";
+    default: return nullptr;
+    }
+}
+
+void StageStartPopup::closePopup(float)
+{
+    if (closing) return;
+    closing = true;
+    closeAnimation();
+    if (!gameScene) return;
+    if (const char* tip = guideTipFor(PlayerInfo::getInstance()->getLevel())) gameScene->showGuideTip(tip);
+}
+
+std::string StageStartPopup::currentView() const
+{
+    switch (mission.type) {
+    case 1: return "score";
+    case 2: return "life";
+    case 4: return "ice";
+    case 8: return "color";
+    default: return "none";
+    }
+}
