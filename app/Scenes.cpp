@@ -8,6 +8,7 @@
 #include "consent/MoreManager.h"
 #include "menus/MainScene.h"
 #include "menus/StageSelectScene.h"
+#include "stage/InGamePopups.h"
 #include "stage/ItemsAndContinue.h"
 #include "stage/StageMissions.h"
 #include "stage/StageTutorial.h"
@@ -22,6 +23,7 @@ eng::Scene* createBoardScene()
         parts.missions = std::make_unique<StageMissions>();
         parts.tutorial = std::make_unique<StageTutorial>();
     }
+    parts.popups = std::make_unique<InGamePopups>();
     if (gm->isCorrectMode(MODE_MULTI)) parts.match = std::make_unique<MatchFlow>();
     else parts.items = std::make_unique<ItemsAndContinue>();
     return GameScene::createScene(std::move(parts));

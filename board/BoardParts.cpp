@@ -22,8 +22,7 @@ void BoardTutorial::dealFirstPieces()
     board().createDPBlock();
 }
 
-// Until the pause popup exists, pausing takes its "menu" choice: the game ends
-// without a result, so a player is never stuck on a board.
+// Without a pause popup, pausing takes its "menu" choice.
 void BoardPopups::showPausePopup()
 {
     if (leavingForMenu) return;
@@ -31,9 +30,7 @@ void BoardPopups::showPausePopup()
     SceneRegistry::open(SceneId::MAIN, eng::Transition::Fade, 0.4f);
 }
 
-// Until the result popup exists the finished game rests on its board, and an
-// endless best is kept the way the endless result will keep it.
-void BoardPopups::drawGameoverPopup(float)
+void BoardPopups::recordResult()
 {
     if (GameManager::getInstance()->isCorrectMode(MODE_ENDLESS)) PlayerInfo::getInstance()->setEndlessBestScore(board().score);
 }

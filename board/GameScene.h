@@ -152,6 +152,7 @@ public:
     void showEndlessPopup() { popups_->showEndlessPopup(); }
     void showPausePopup() { popups_->showPausePopup(); }
     void drawGameoverPopup(float elapsed) { popups_->drawGameoverPopup(elapsed); }
+    void recordResult() { popups_->recordResult(); }
     bool isMyTurn() const { return match_->isMyTurn(); }
     void setTurn(bool mine) { match_->setTurn(mine); }
     void drawMultiMenu() { match_->drawMultiMenu(); }

@@ -50,6 +50,8 @@ void GameScene::returnHome(Block* piece)
 bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
 {
     if (SBLayer::onTouchBegan(touch, event)) return true;
+    // A finished game keeps its board as it ended until a continue reopens it.
+    if (gameOverShown) return true;
     const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
 
     if (isMyTurn() && traySelectable) {

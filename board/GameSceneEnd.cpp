@@ -80,6 +80,7 @@ void GameScene::showGameoverPopup()
     const bool multi = GameManager::getInstance()->isCorrectMode(MODE_MULTI);
     if (multi) stopMultiUpdate();
     gameOverShown = true;
+    recordResult();
 
     const bool won = GameManager::getInstance()->isWin();
     std::vector<eng::Texture*> frames;

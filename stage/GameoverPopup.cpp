@@ -365,7 +365,7 @@ void GameoverPopup::callback_btn(Button*, TAG_BTN tag)
     if (switching) return;
     PlayerInfo* info = PlayerInfo::getInstance();
     GameManager* gm = GameManager::getInstance();
-    switch (tag) {
+    switch (int(tag)) {
     case popuptag::BACK:
         if (isShowingBoard()) {
             backFromBoard();

@@ -43,7 +43,7 @@ void addGauge(eng::Node* view, int score, int goal)
             const eng::Rect full = fill->getTextureRect();
             fill->setAnchorPoint({0, 0});
             fill->setPosition(0, 0);
-            fill->setTextureRect(eng::Rect(0, 0, full.width * std::max(f, 0.0f), full.height));
+            fill->setTextureRect(eng::Rect(0, 0, full.size.width * std::max(f, 0.0f), full.size.height));
             gauge->addChild(fill, 1);
         }
     }

@@ -70,7 +70,7 @@ void PausePopup::addChoice(int kind)
 void PausePopup::callback_btn(Button*, TAG_BTN tag)
 {
     PlayerInfo* info = PlayerInfo::getInstance();
-    switch (tag) {
+    switch (int(tag)) {
     case popuptag::BACK:
         removeFromParent();
         break;

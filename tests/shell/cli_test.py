@@ -71,14 +71,20 @@ with tempfile.TemporaryDirectory() as data:
         check(d["a.json"]["scene"] == "IntroScene", "intro waits for the consent flow")
         check(d["b.json"]["scene"] == "GameScene", "intro leaves once the consent flow has ended")
 
-# Stage 1 starts with a dealt tray, and the back key leaves a board for the menu.
+# Stage 1 starts with a dealt tray under its mission popup; the back key
+# pauses, and leaving asks first.
 with tempfile.TemporaryDirectory() as data:
     p, d = run(["--scene", "stage", "1", "--clock", "2026-03-01T12:00:00"], data=data,
-               script="frames 60\ndump $TMP/a.json\nkey back\nframes 40\ndump $TMP/b.json\nquit\n")
+               script="frames 60\ndump $TMP/a.json\nwait 3\nkey back\nframes 2\ndump $TMP/b.json\n"
+                      "tap 360 380\nwait 0.5\ndump $TMP/c.json\ntap 560 175\nframes 40\ndump $TMP/d.json\nquit\n")
     check(p.returncode == 0, "stage 1 runs")
     if p.returncode == 0:
         check(any(c is not None for c in d["a.json"]["board"]["tray"]), "stage 1 deals a tray")
-        check(d["b.json"]["scene"] == "MainScene", "back on a board goes to the menu, got " + d["b.json"]["scene"])
+        classes = lambda dump: [x["class"] for x in dump["popups"]]
+        check(classes(d["a.json"]) == ["StageStartPopup"], "the mission shows as the stage starts, got %s" % classes(d["a.json"]))
+        check(classes(d["b.json"]) == ["PausePopup"], "back on a board pauses, got %s" % classes(d["b.json"]))
+        check(classes(d["c.json"]) == ["PausePopup", "ChoicePopup"], "the menu button asks first, got %s" % classes(d["c.json"]))
+        check(d["d.json"]["scene"] == "MainScene", "yes leaves for the menu, got " + d["d.json"]["scene"])
 
 # The end of an endless game keeps its best score.
 with tempfile.TemporaryDirectory() as data:
