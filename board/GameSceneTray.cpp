@@ -156,5 +156,5 @@ void GameScene::setDPBlockEnable()
 
 void GameScene::setDPBlockSelectAble(float)
 {
-    traySelectable = !(items_->isItemMinusMode() || items_->isItemPlusMode());
+    traySelectable = !(items_->isRemoverMode() || items_->isItemPlusMode());
 }

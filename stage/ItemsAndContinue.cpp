@@ -2,13 +2,32 @@
 
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
+#include "bridge/Adapter.h"
+#include "engine/Action.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "services/SpriteNumber.h"
+#include "services/StringUtil.h"
+#include "stage/ItemUseAlertPopup.h"
+#include "ui/SceneRegistry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 constexpr eng::Vec2 SPECIAL_HOME{360, 200};
 constexpr eng::Vec2 CONTINUE_HOMES[3] = {{125, 200}, {360, 200}, {595, 200}};
+// The cancel button sits by the button of the item that is out.
+constexpr eng::Vec2 CANCEL_AT_MINUS{165, 415};
+constexpr eng::Vec2 CANCEL_AT_PLUS{675, 415};
+constexpr int POPUP_Z = 100;
+
+void addToPopupLayer(GameScene& g, eng::Node* popup)
+{
+    eng::Node* layer = g.getPopupNode();
+    (layer ? layer : &g)->addChild(popup, POPUP_Z);
+}
 } // namespace
 
 void ItemsAndContinue::drawItems()
@@ -100,4 +119,238 @@ void ItemsAndContinue::releaseDragged()
         sound->playEffect(SOUND_RETURN);
         for (Block* piece : continuePieces) g.returnHome(piece);
     }
+}
+
+// --- the item buttons ----------------------------------------------------------
+
+void ItemsAndContinue::refuseItem()
+{
+    SoundManager::getInstance()->playEffect(SOUND_BUTTON);
+    Adapter::send(MSG_TOAST, StringUtil::getInstance()->getText("NOT_ENOUGH_ITEM"));
+    if (SBPopup* shop = SceneRegistry::createPopup(PopupId::SHOP_ITEMS)) addToPopupLayer(board(), shop);
+}
+
+void ItemsAndContinue::showItemAlert()
+{
+    if (ItemUseAlertPopup* alert = ItemUseAlertPopup::create()) {
+        alert->setTag(ItemUseAlertPopup::TAG);
+        addToPopupLayer(board(), alert);
+    }
+}
+
+void ItemsAndContinue::pressItemMinus()
+{
+    if (board().isGameOverShown()) return;   // the game is over until a continue
+    if (PlayerInfo::getInstance()->getItemMinus() < 1) {
+        refuseItem();
+        return;
+    }
+    SoundManager::getInstance()->playEffect(SOUND_ITEM);
+    if (isUseableItemMinus() && !anyModeOn()) setItemMinus();
+    else if (itemMinusMode) resetItemMinus();
+    else showItemAlert();
+}
+
+void ItemsAndContinue::pressItemPlus()
+{
+    if (board().isGameOverShown()) return;
+    if (PlayerInfo::getInstance()->getItemPlus() < 1) {
+        refuseItem();
+        return;
+    }
+    SoundManager::getInstance()->playEffect(SOUND_ITEM);
+    if (itemPlusMode) resetItemPlus();
+    else if (itemMinusMode || continueMode) showItemAlert();
+    else setItemPlus();
+}
+
+void ItemsAndContinue::pressItemCancel()
+{
+    if (itemPlusMode) resetItemPlus();
+    else resetItemMinus();
+}
+
+bool ItemsAndContinue::isUseableItemMinus() const
+{
+    const GameScene& g = board();
+    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
+        for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
+            if (const Cell* c = g.cellAt(a, b); c && c->hits > 0) return true;
+    return false;
+}
+
+void ItemsAndContinue::setItemPlus()
+{
+    board().setDPBlockDisable();
+    itemPlusPiece->setVisible(true);
+    itemPlusMode = true;
+    if (cancelButton) {
+        cancelButton->setPosition(CANCEL_AT_PLUS);
+        cancelButton->setVisible(true);
+    }
+}
+
+void ItemsAndContinue::setItemMinus()
+{
+    board().setDPBlockDisable();
+    itemMinusPiece->setVisible(true);
+    itemMinusMode = true;
+    if (cancelButton) {
+        cancelButton->setPosition(CANCEL_AT_MINUS);
+        cancelButton->setVisible(true);
+    }
+}
+
+// The piece goes home, hidden, and the board forgets every preview.
+void ItemsAndContinue::putAway(Block* piece)
+{
+    GameScene& g = board();
+    g.returnHome(piece);
+    piece->setVisible(false);
+    if (g.getDragged() == piece) g.setDragged(nullptr);
+    g.resetBoardEffect();
+}
+
+void ItemsAndContinue::resetItemPlus()
+{
+    putAway(itemPlusPiece);
+    itemPlusMode = false;
+    board().setDPBlockEnable();
+    if (cancelButton) cancelButton->setVisible(false);
+}
+
+void ItemsAndContinue::resetItemMinus()
+{
+    putAway(itemMinusPiece);
+    itemMinusMode = false;
+    board().setDPBlockEnable();
+    if (cancelButton) cancelButton->setVisible(false);
+}
+
+// --- placing the pieces -----------------------------------------------------------
+
+int ItemsAndContinue::setDropBlockItemPlus()
+{
+    GameScene& g = board();
+    Block* piece = g.getDragged();
+    if (!itemPlusMode || !piece || !piece->cell(0)) return 0;
+    const eng::Vec2 anchor = g.anchorIndexOf(piece);
+    g.lastDrop = anchor;
+    int placed = 0;
+    for (const Cell* c : piece->cells) {
+        if (!c) continue;
+        const int last = GameScene::BOARD_SIZE - 1;
+        const int a = std::clamp(int(anchor.x + c->index.x), 0, last);
+        const int b = std::clamp(int(anchor.y + c->index.y), 0, last);
+        Cell* target = g.cellAt(a, b);
+        if (!target) continue;
+        if (target->picture) target->removeChild(target->picture);
+        if ((target->picture = eng::Sprite::create("res/ingame/hexa0.webp"))) {
+            target->picture->setScale(GameScene::CELL_DEFAULT_SCALE);
+            target->addChild(target->picture);
+        }
+        target->contentCode = 0;
+        target->hits = 1;
+        ++placed;
+    }
+    PlayerInfo* info = PlayerInfo::getInstance();
+    info->setItemPlus(std::max(info->getItemPlus() - 1, 0));
+    shownItemPlus = info->getItemPlus();
+    if (itemPlusNumber) itemPlusNumber->setNum(countText(shownItemPlus));
+    resetItemPlus();
+    ++g.moveCount;
+    return placed + g.checkBoardLine();
+}
+
+void ItemsAndContinue::applyRemover()
+{
+    GameScene& g = board();
+    Block* piece = g.getDragged();
+    const eng::Vec2 anchor = g.anchorIndexOf(piece);
+    g.lastDrop = anchor;
+    bool removed = false, iceBroken = false;
+    using namespace eng::act;
+    for (const Cell* c : piece->cells) {
+        if (!c) continue;
+        Cell* target = g.cellAt(int(anchor.x + c->index.x), int(anchor.y + c->index.y));
+        if (!target) continue;
+        if (target->frozen) {
+            if (eng::Sprite* ice = target->icePicture) {
+                ice->runAction(sequence({easeOut(scaleTo(0.2f, 1.1f), 2), easeIn(scaleTo(0.4f, 0), 3), removeSelf()}));
+            }
+            target->icePicture = nullptr;
+            target->frozen = false;
+            g.missions().onIceBroken(target);
+            iceBroken = true;
+        } else {
+            target->hits -= 1;
+            if (target->hpNumber) target->hpNumber->setNum(target->hits);
+        }
+        if (target->hits >= 1 || target->contentCode == Cell::CELL_EMPTY) continue;
+        g.missions().onCellCleared(target->contentCode);
+        if (target->picture) {
+            target->picture->runAction(sequence({easeOut(scaleTo(0.2f, GameScene::CELL_DEFAULT_SCALE * 1.1f), 2),
+                                                 easeIn(scaleTo(0.4f, 0), 3), removeSelf()}));
+        }
+        target->picture = nullptr;
+        target->hpNumber = nullptr;
+        target->contentCode = Cell::CELL_EMPTY;
+        target->hits = 0;
+        removed = true;
+    }
+    if (removed) SoundManager::getInstance()->playEffect(SOUND_LINE_CLEAR);
+    if (iceBroken) SoundManager::getInstance()->playEffect(SOUND_ICE_BREAK);
+}
+
+void ItemsAndContinue::setDropBlockItemMinus()
+{
+    Block* piece = board().getDragged();
+    if (!itemMinusMode || !piece || !piece->cell(0)) return;
+    applyRemover();
+    PlayerInfo* info = PlayerInfo::getInstance();
+    info->setItemMinus(std::max(info->getItemMinus() - 1, 0));
+    shownItemMinus = info->getItemMinus();
+    if (itemMinusNumber) itemMinusNumber->setNum(countText(shownItemMinus));
+    resetItemMinus();
+}
+
+void ItemsAndContinue::setDropContinueBlock()
+{
+    Block* piece = board().getDragged();
+    if (!continueMode || !piece || !piece->cell(0)) return;
+    applyRemover();
+    putAway(piece);
+    const bool anyLeft = std::any_of(continuePieces.begin(), continuePieces.end(), [](Block* p) { return p->isVisible(); });
+    if (anyLeft) return;
+    continueMode = false;
+    board().setDPBlockEnable();
+}
+
+// --- the continue ------------------------------------------------------------------
+
+void ItemsAndContinue::continueGame()
+{
+    GameScene& g = board();
+    std::vector<eng::Texture*> backwards;
+    for (int i = 8; i >= 0; --i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "res/ingame/hexa_gameover%d.webp", i);
+        if (eng::Texture* t = eng::Texture::load(name)) backwards.push_back(t);
+    }
+    for (int a = 0; a < GameScene::BOARD_SIZE; ++a) {
+        for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
+            Cell* c = g.cellAt(a, b);
+            if (!c || c->hits <= 0 || !c->overPicture) continue;
+            using namespace eng::act;
+            c->overPicture->runAction(sequence({animate(backwards, 0.035f, false), removeSelf()}));
+            c->overPicture = nullptr;
+        }
+    }
+    g.setDPBlockDisable();
+    continueMode = true;
+    for (Block* piece : continuePieces) {
+        g.returnHome(piece);
+        piece->setVisible(true);
+    }
+    g.gameOverShown = false;
 }

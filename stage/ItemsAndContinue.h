@@ -5,8 +5,9 @@
 // them is out instead of the tray. Installed by app/Scenes.cpp; the board's
 // buttons and drags reach it through BoardItems.
 //
-// At most one mode is on at a time. The buttons' presses, the drops and the
-// continue itself are still to come; until then no mode is ever switched on.
+// At most one mode is on at a time. An item is spent only when its piece is
+// placed, never below a count of 1; the continue is paid for by the result
+// popup before continueGame runs.
 #include "board/BoardItems.h"
 
 #include <array>
@@ -26,6 +27,21 @@ public:
     Block* pieceAt(eng::Vec2 p) override;
     void releaseDragged() override;
 
+    void pressItemMinus() override;
+    void pressItemPlus() override;
+    void pressItemCancel() override;
+    void setItemPlus();
+    void setItemMinus();
+    void resetItemPlus();
+    void resetItemMinus();
+    // True when some board cell is filled, so the remover has something to take.
+    bool isUseableItemMinus() const;
+
+    int setDropBlockItemPlus() override;
+    void setDropBlockItemMinus() override;
+    void setDropContinueBlock() override;
+    void continueGame() override;
+
     bool itemPlusMode = false, itemMinusMode = false, continueMode = false;
 
     // Made by drawItems: the pieces always, the buttons and counts only where items are offered.
@@ -38,5 +54,12 @@ public:
 
 private:
     void addItemButtons();
+    // An item button pressed with nothing to spend: the toast and the shop.
+    void refuseItem();
+    void showItemAlert();
+    void putAway(Block* piece);
+    // Takes one layer off every board cell under the dragged remover piece.
+    void applyRemover();
+    bool anyModeOn() const { return itemPlusMode || itemMinusMode || continueMode; }
     int shownItemPlus = -1, shownItemMinus = -1;
 };

@@ -11,13 +11,6 @@ namespace {
 constexpr float ROW_Y = 600;
 constexpr int Z = 10;
 
-std::string countText(int n)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "x%d", n);
-    return buf;
-}
-
 void addPicture(eng::Node* view, const std::string& file, float x)
 {
     if (eng::Sprite* s = eng::Sprite::create(file)) {
