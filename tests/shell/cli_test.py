@@ -71,11 +71,11 @@ with tempfile.TemporaryDirectory() as data:
         check(d["a.json"]["scene"] == "IntroScene", "intro waits for the consent flow")
         check(d["b.json"]["scene"] == "GameScene", "intro leaves once the consent flow has ended")
 
-# Stage 1 starts with a dealt tray under its mission popup; the back key
-# pauses, and leaving asks first.
+# Stage 1 starts with a dealt tray under its mission popup (then the first
+# guide tip); the back key pauses, and leaving asks first.
 with tempfile.TemporaryDirectory() as data:
     p, d = run(["--scene", "stage", "1", "--clock", "2026-03-01T12:00:00"], data=data,
-               script="frames 60\ndump $TMP/a.json\nwait 3\nkey back\nframes 2\ndump $TMP/b.json\n"
+               script="frames 60\ndump $TMP/a.json\nwait 5\nkey back\nframes 2\ndump $TMP/b.json\n"
                       "tap 360 380\nwait 0.5\ndump $TMP/c.json\ntap 560 175\nframes 40\ndump $TMP/d.json\nquit\n")
     check(p.returncode == 0, "stage 1 runs")
     if p.returncode == 0:
