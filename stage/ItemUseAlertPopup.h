@@ -9,8 +9,10 @@ public:
 
     static ItemUseAlertPopup* create();
     bool init() override;
-    // Runs once, SHOW_TIME after the popup was made: the popup removes itself.
+    // Runs once, SHOW_TIME after the popup was made, or earlier on the back
+    // key: the popup removes itself.
     void closePopup(float elapsed);
+    void callback_btn(Button* button, TAG_BTN tag) override;
 
 private:
     ItemUseAlertPopup() = default;

@@ -70,9 +70,16 @@ void StageStartPopup::closePopup(float)
 {
     if (closing) return;
     closing = true;
+    unschedule("stagestart.close");
     closeAnimation();
     if (!gameScene) return;
     if (const char* tip = guideTipFor(PlayerInfo::getInstance()->getLevel())) gameScene->showGuideTip(tip);
+}
+
+// The back key only hurries what the timer would do.
+void StageStartPopup::callback_btn(Button*, TAG_BTN tag)
+{
+    if (tag == TAG_BACK) closePopup(0);
 }
 
 std::string StageStartPopup::currentView() const

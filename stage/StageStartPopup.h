@@ -13,8 +13,9 @@ public:
     static StageStartPopup* create();
     bool init() override;
     void drawUI() override;
-    // Runs once, SHOW_TIME after the popup was made.
+    // Runs once, SHOW_TIME after the popup was made, or earlier on the back key.
     void closePopup(float elapsed);
+    void callback_btn(Button* button, TAG_BTN tag) override;
     using HexaPopup::closePopup;
 
     void setScoreMissionInfo(int goal);
