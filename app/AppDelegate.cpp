@@ -4,6 +4,7 @@
 #include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
+#include "consent/GdprManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "services/PlayerInfo.h"
@@ -24,6 +25,11 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     if (AgreeManager::getInstance()->is_AgreeSceneView()) {
         director->runWithScene(SceneRegistry::create(SceneId::AGREE));
+    } else if (GdprManager::getInstance()->needsConsentScene()) {
+        // A player in the consent area (or of an unknown country, while the IP
+        // check runs) answers our consent scene first; it asks for the
+        // platform's own dialog when it hands over to the intro.
+        director->runWithScene(SceneRegistry::create(SceneId::GDPR));
     } else {
         Adapter::ump_consentRequest();
         director->runWithScene(SceneRegistry::create(SceneId::INTRO));

@@ -4,8 +4,9 @@
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/dispatch/MatchFlow.h"
-#include "consent/AgreeManager.h"
-#include "consent/MoreManager.h"
+#include "consent/AgreeLayer.h"
+#include "consent/GDPRScene.h"
+#include "consent/MoreScene.h"
 #include "menus/MainScene.h"
 #include "menus/StageSelectScene.h"
 #include "stage/InGamePopups.h"
@@ -33,9 +34,10 @@ void registerScenes()
 {
     SceneRegistry::set(SceneId::INTRO, &IntroScene::createScene);
     SceneRegistry::set(SceneId::AGREE, &AgreeLayer::scene);
+    SceneRegistry::set(SceneId::GDPR, &GDPRScene::createScene);
     // The promotion page exists only once its pictures are ready; until then
     // every more-games button hands the request to the host.
-    SceneRegistry::set(SceneId::MORE, [] { return MoreManager::getInstance()->isMoreViewOk() ? MoreScene::createScene() : nullptr; });
+    SceneRegistry::set(SceneId::MORE, &MoreScene::createScene);
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
     SceneRegistry::set(SceneId::STAGE_SELECT, &StageSelectScene::createScene);
     SceneRegistry::set(SceneId::BOARD, &createBoardScene);

@@ -28,4 +28,13 @@ public:
     virtual void ump_consentRequest() {}
     virtual bool ump_getConsentOn() { return false; }
     virtual bool ump_getConsentProcessEnd() { return false; }
+
+    // The consent modules' own helper classes on the host, "com/plovtek/util/AgreeManager"
+    // and "com/plovtek/util/GdprManager": the device language, the app's package id,
+    // the device country, and a web page opened in the browser.
+    virtual std::string agm_getLanguage() { return {}; }
+    virtual std::string agm_getPackage() { return {}; }
+    virtual void agm_openUrl(const char* url) { (void)url; }
+    virtual std::string gdpr_getCountry() { return {}; }
+    virtual void gdpr_openUrl(const char* url) { (void)url; }
 };

@@ -26,11 +26,11 @@ JNIEnv* currentEnv()
 // A host static method found for one call; the class reference goes with it.
 class HostMethod {
 public:
-    HostMethod(const char* name, const char* signature) : name_(name)
+    HostMethod(const char* name, const char* signature, const char* cls = AndroidManager::HOST_CLASS) : name_(name)
     {
         env_ = currentEnv();
         if (!env_) return;
-        cls_ = env_->FindClass(AndroidManager::HOST_CLASS);
+        cls_ = env_->FindClass(cls);
         if (!cls_) { env_->ExceptionClear(); return; }
         id_ = env_->GetStaticMethodID(cls_, name, signature);
         // A host without this method: NoSuchMethodError is pending; the call becomes a no-op.
@@ -99,9 +99,9 @@ private:
     int count_ = 0;
 };
 
-std::string hostText(const char* name)
+std::string hostText(const char* name, const char* cls = AndroidManager::HOST_CLASS)
 {
-    HostMethod m(name, "()Ljava/lang/String;");
+    HostMethod m(name, "()Ljava/lang/String;", cls);
     if (!m) return {};
     jstring s = static_cast<jstring>(m.env()->CallStaticObjectMethod(m.cls(), m.id()));
     m.settle();
@@ -119,6 +119,15 @@ void hostVoid(const char* name)
     HostMethod m(name, "()V");
     if (!m) return;
     m.env()->CallStaticVoidMethod(m.cls(), m.id());
+    m.settle();
+}
+
+void hostOpenUrl(const char* name, const char* cls, const char* url)
+{
+    HostMethod m(name, "(Ljava/lang/String;)V", cls);
+    if (!m) return;
+    LocalRefs refs(m.env());
+    m.env()->CallStaticVoidMethod(m.cls(), m.id(), refs.text(url));
     m.settle();
 }
 
@@ -211,3 +220,9 @@ void AndroidManager::ump_showPrivacyOptions() { hostVoid("ump_showPrivacyOptions
 void AndroidManager::ump_consentRequest() { hostVoid("ump_consentRequest"); }
 bool AndroidManager::ump_getConsentOn() { return hostBool("ump_getConsentOn"); }
 bool AndroidManager::ump_getConsentProcessEnd() { return hostBool("ump_getConsentProcessEnd"); }
+
+std::string AndroidManager::agm_getLanguage() { return hostText("agm_getLanguage", AGREE_CLASS); }
+std::string AndroidManager::agm_getPackage() { return hostText("agm_getPackage", AGREE_CLASS); }
+void AndroidManager::agm_openUrl(const char* url) { hostOpenUrl("agm_openUrl", AGREE_CLASS, url); }
+std::string AndroidManager::gdpr_getCountry() { return hostText("gdpr_getCountry", GDPR_CLASS); }
+void AndroidManager::gdpr_openUrl(const char* url) { hostOpenUrl("gdpr_openUrl", GDPR_CLASS, url); }

@@ -12,6 +12,8 @@ public:
     ~AndroidManager() override = default;
 
     static constexpr const char* HOST_CLASS = "com/plovtek/utils/JNIManager";
+    static constexpr const char* AGREE_CLASS = "com/plovtek/util/AgreeManager";
+    static constexpr const char* GDPR_CLASS = "com/plovtek/util/GdprManager";
 
     // Kept from JNI_OnLoad; every call finds its environment on the calling thread.
     static void setJavaVM(JavaVM* vm);
@@ -34,6 +36,12 @@ public:
     void ump_consentRequest() override;
     bool ump_getConsentOn() override;
     bool ump_getConsentProcessEnd() override;
+
+    std::string agm_getLanguage() override;
+    std::string agm_getPackage() override;
+    void agm_openUrl(const char* url) override;
+    std::string gdpr_getCountry() override;
+    void gdpr_openUrl(const char* url) override;
 
 private:
     AndroidManager() = default;

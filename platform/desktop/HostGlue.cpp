@@ -36,6 +36,8 @@ void installDesktopHost(const ShellOptions& o)
         if (!g || !gm->isCorrectMode(MODE_MULTI) || !g->isGameOverShown()) return -1;
         return gm->isWin() ? 1 : 0;
     };
+    if (!o.packageId.empty()) h.packageId = o.packageId;
+    h.installed = o.installed;
     host = std::make_unique<DesktopHost>(h);
     host->start();
     registerServiceDumps();

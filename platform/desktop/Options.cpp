@@ -1,5 +1,6 @@
 #include "platform/desktop/Options.h"
 
+#include "consent/ConsentHosts.h"
 #include "engine/Clock.h"
 #include "platform/match/MatchWire.h"
 
@@ -40,7 +41,8 @@ bool validMatchAddress(const std::string& text)
 
 const std::vector<std::string>& knownScenes()
 {
-    static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6"};
+    static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6",
+                                                    "agree", "gdpr", "more", "editor"};
     return scenes;
 }
 
@@ -55,7 +57,8 @@ const char* usageText()
            "  --lang TAG              device language tag the host reports (e.g. ko-KR)\n"
            "  --country CODE          device country the host reports (e.g. kr)\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
-           "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6\n"
+           "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6,\n"
+           "                          agree, gdpr, more, editor\n"
            "  --dev-menu              the main menu shows a map editor button\n"
            "  --store ok|fail|cancel  how the sandbox store answers purchases (default ok)\n"
            "  --signin ok|fail        how the game service answers sign-in (default ok)\n"
@@ -70,6 +73,13 @@ const char* usageText()
            "  --bot                   with --autoplay match: take turns like a person, in real time\n"
            "  --seed S                fixed random seed\n"
            "  --size WxH              window size in pixels (default 450x800)\n"
+           "  --cdn URL               CDN of the policy document and the promotion\n"
+           "  --policy-host URL       host of the terms and privacy pages\n"
+           "  --ip-check URL          the GDPR module's IP-check service\n"
+           "  --gdpr-host URL         host of the GDPR information page\n"
+           "                          (the same keys in <data dir>/hosts.json)\n"
+           "  --package ID            the app id the host reports (default com.plovtek.tessarinth)\n"
+           "  --installed ID,ID       app ids the host reports as installed\n"
            "  --help                  this text\n";
 }
 
@@ -98,8 +108,23 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         else if (a == "--match") {
             if (!value(a, o.match)) return false;
             if (!validMatchAddress(o.match)) { error = "--match needs HOST:PORT or bot, not '" + o.match + "'"; return false; }
-        }
-        else if (a == "--frames") {
+        } else if (a == "--cdn" || a == "--policy-host" || a == "--ip-check" || a == "--gdpr-host") {
+            if (!value(a, v)) return false;
+            if (!ConsentHosts::isWebAddress(v)) { error = a + " needs an http:// or https:// address, not '" + v + "'"; return false; }
+            (a == "--cdn" ? o.cdn : a == "--policy-host" ? o.policyHost : a == "--ip-check" ? o.ipCheck : o.gdprHost) = v;
+        } else if (a == "--package") {
+            if (!value(a, o.packageId)) return false;
+            if (o.packageId.empty()) { error = "--package needs an app id"; return false; }
+        } else if (a == "--installed") {
+            if (!value(a, v)) return false;
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                if (comma == std::string::npos) comma = v.size();
+                if (comma > start) o.installed.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else if (a == "--frames") {
             if (!value(a, v)) return false;
             if (!parseNumber(v, o.frames) || o.frames < 0) {
                 error = "--frames needs a whole number from 0 to 9223372036854775807, not '" + v + "'";

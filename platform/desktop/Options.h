@@ -28,6 +28,10 @@ struct ShellOptions {
     std::string reward = "grant";   // the rewarded advert: grant or refuse
     bool devMenu = false;           // the main menu shows the map editor button
     bool help = false;
+    // Servers of the consent and promotion modules (empty: not given).
+    std::string cdn, policyHost, ipCheck, gdprHost;
+    std::string packageId;               // empty: the game's own id
+    std::vector<std::string> installed;  // app ids the host reports as installed
 };
 
 // Parses argv; on error returns false with a message for the usage text.

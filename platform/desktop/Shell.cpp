@@ -5,6 +5,10 @@
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
+#include "consent/AgreeManager.h"
+#include "consent/ConsentHosts.h"
+#include "consent/GdprManager.h"
+#include "consent/MoreManager.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -96,6 +100,22 @@ private:
     static eng::EventDispatcher* dispatcher() { return eng::Director::get()->getEventDispatcher(); }
 };
 
+// An empty scene that opens the promotion page once its pictures are in, or
+// the main menu when that takes more than 10 s of game time.
+eng::Scene* waitForPromotion()
+{
+    eng::Scene* wait = eng::Scene::create();
+    auto waited = std::make_shared<float>(0.0f);
+    wait->schedule([wait, waited](float dt) {
+        *waited += dt;
+        const bool ready = MoreManager::getInstance()->isReady();
+        if (!ready && *waited <= 10) return;
+        wait->unschedule("shell.waitForPromotion");
+        SceneRegistry::open(ready ? SceneId::MORE : SceneId::MAIN);
+    }, 0, "shell.waitForPromotion");
+    return wait;
+}
+
 // Starts straight into a scene for development; the usual start-up loading still happens.
 bool launch(const ShellOptions& o)
 {
@@ -128,6 +148,16 @@ bool launch(const ShellOptions& o)
         scene = SceneRegistry::create(SceneId::BOARD);
     } else if (o.scene == "board6") {
         scene = GameScene::createDevelopmentScene(6);
+    } else if (o.scene == "agree") {
+        AgreeManager::getInstance()->is_AgreeSceneView();   // the policy check, for a Korean language
+        scene = SceneRegistry::create(SceneId::AGREE);
+    } else if (o.scene == "gdpr") {
+        GdprManager::getInstance()->needsConsentScene();    // the IP check, for an unknown country
+        scene = SceneRegistry::create(SceneId::GDPR);
+    } else if (o.scene == "more") {
+        scene = waitForPromotion();
+    } else if (o.scene == "editor") {
+        scene = SceneRegistry::create(SceneId::EDITOR);
     }
     if (!scene) return false;
     d->runWithScene(scene);
@@ -277,6 +307,21 @@ int runWindow(const ShellOptions& o, Script* script)
     return 0;
 }
 
+// The servers of the consent and promotion modules: the data dir's file, then the flags.
+void applyConsentHosts(const ShellOptions& o)
+{
+    ConsentHosts& hosts = ConsentHosts::get();
+    std::string error;
+    if (!hosts.loadFile(eng::Files::get()->getWritablePath() + ConsentHosts::FILE_NAME, &error))
+        std::cerr << "tessarinth: " << error << "\n";
+    const std::pair<const char*, const std::string*> flags[] = {{ConsentHosts::KEY_CDN, &o.cdn},
+                                                                 {ConsentHosts::KEY_POLICY, &o.policyHost},
+                                                                 {ConsentHosts::KEY_IP_CHECK, &o.ipCheck},
+                                                                 {ConsentHosts::KEY_GDPR, &o.gdprHost}};
+    for (const auto& [key, value] : flags)
+        if (!value->empty()) hosts.set(key, *value);
+}
+
 } // namespace
 
 std::string defaultDataDir()
@@ -334,6 +379,7 @@ int runShell(const ShellOptions& o)
     if (o.clock) eng::Clock::fix(*o.clock);
     if (o.seed) eng::Random::lockSeed(*o.seed);
     MainScene::setEditorButtonShown(o.devMenu);
+    applyConsentHosts(o);
 
 
     eng::DisplayOptions dopts;

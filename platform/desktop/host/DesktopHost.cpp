@@ -4,6 +4,7 @@
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
 #include "bridge/dispatch/HostDispatch.h"
+#include "consent/MoreManager.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -234,6 +235,12 @@ void DesktopHost::start()
         prices += std::string(STORE_PRODUCT_IDS[i]) + "|" + SANDBOX_PRICES[i];
     }
     later([prices] { HostDispatch::receive(MSG_PRICES, prices.c_str()); });
+    // The promotion helper starts the promotion once: installed apps first, then the set-up
+    // with the country, this app's id and the tall layout.
+    later([this] {
+        for (const std::string& id : opt_.installed) MoreManager::nativeInstallPackage(id.c_str());
+        MoreManager::nativeMoreSet("AOS_PACKAGE", "webp", opt_.country.c_str(), opt_.packageId.c_str(), "", 1, 0);
+    });
     // The remote save copy comes back at the next start.
     std::string remote;
     if (readFile(dataPath(REMOTE_SAVE_FILE), remote))
@@ -738,6 +745,12 @@ void DesktopHost::ump_consentRequest()
 }
 
 bool DesktopHost::ump_getConsentOn() { return consentOn_; }
+
+std::string DesktopHost::agm_getLanguage() { return opt_.languageTag; }
+std::string DesktopHost::agm_getPackage() { return opt_.packageId; }
+void DesktopHost::agm_openUrl(const char* url) { openPage("policy page", url ? url : ""); }
+std::string DesktopHost::gdpr_getCountry() { return opt_.country; }
+void DesktopHost::gdpr_openUrl(const char* url) { openPage("GDPR page", url ? url : ""); }
 
 bool DesktopHost::ump_getConsentProcessEnd()
 {

@@ -35,6 +35,8 @@ struct DesktopHostOptions {
     uint32_t matchConnectTimeoutMs = 5000;
     // The local game's end in a match: -1 still playing (or no match), 0 lost, 1 won.
     std::function<int()> matchOutcome;
+    std::string packageId = "com.plovtek.tessarinth";   // what agm_getPackage answers
+    std::vector<std::string> installed;                 // app ids reported as installed
 };
 
 class DesktopHost : public HostCalls {
@@ -70,6 +72,13 @@ public:
     void ump_consentRequest() override;
     bool ump_getConsentOn() override;
     bool ump_getConsentProcessEnd() override;
+
+    // The helper classes of the agreement, GDPR and promotion modules.
+    std::string agm_getLanguage() override;
+    std::string agm_getPackage() override;
+    void agm_openUrl(const char* url) override;
+    std::string gdpr_getCountry() override;
+    void gdpr_openUrl(const char* url) override;
 
     // Files beside "info.dat".
     static constexpr const char* REMOTE_SAVE_FILE = "remote_save.json";
