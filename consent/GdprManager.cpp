@@ -119,6 +119,11 @@ bool GdprManager::needsConsentScene()
 {
     if (!getGdprCheckOn()) return false;
     if (countryUnknown) {
+        // Without a service to ask, the answer is that of a failed check, at once.
+        if (ConsentHosts::get().ipCheck.empty()) {
+            setNoEu();
+            return false;
+        }
         checkIp(ConsentHosts::get().ipCheck);
         return true;   // the scene waits behind its loading cover
     }
@@ -146,7 +151,8 @@ void GdprManager::checkIp(const std::string& address)
 void GdprManager::tick(float dt)
 {
     elapsed += dt;
-    if (elapsed < IP_CHECK_SECONDS) return;
+    // The same slack as the engine's timers: 180 frames of 1/60 s are 3 s.
+    if (elapsed + 1e-4f < IP_CHECK_SECONDS) return;
     stopTimer();
     if (!ipCheckPending) return;
     ipCheckPending = false;

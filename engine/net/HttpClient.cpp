@@ -200,7 +200,8 @@ HttpRequestHandle HttpClient::send(HttpRequest request, Callback callback)
     t->id = impl_->nextId++;
     t->request = std::move(request);
     t->callback = std::move(callback);
-    impl_->start(*t);   // a request that cannot start fails at the next poll
+    if (networkOn_) impl_->start(*t);   // a request that cannot start fails at the next poll
+    else t->startError = "network off";
     const uint64_t id = t->id;
     impl_->running.emplace(id, std::move(t));
     return HttpRequestHandle(id);

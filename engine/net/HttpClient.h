@@ -93,6 +93,11 @@ public:
     void cancelAll();
     size_t inFlight() const;
 
+    // Off: no request reaches the network; each fails ("network off") on the
+    // next poll, like one that cannot connect. Fuzzing and offline runs.
+    void setNetworkEnabled(bool on) { networkOn_ = on; }
+    bool isNetworkEnabled() const { return networkOn_; }
+
     // Called once per finished request, on the main thread.
     void setRequestLog(std::function<void(const HttpLogEntry&)> log);
 
@@ -105,6 +110,7 @@ private:
     bool isPending(uint64_t id) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    bool networkOn_ = true;
 };
 
 } // namespace eng

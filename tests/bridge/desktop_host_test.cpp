@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "platform/desktop/host/DesktopHost.h"
+#include "consent/MoreManager.h"
 #include "engine/net/HttpClient.h"
 #include "services/SaveFixture.h"
 #include "services/SignInGate.h"
@@ -119,8 +120,10 @@ TEST_F(Desktop, HttpRequestsAreLinesOfTheHostLog)
     ASSERT_EQ(answers, 3);
     std::vector<Json::Value> lines = hostLog(o.hostLogPath);
     std::vector<Json::Value> http;
+    // (The host's own start-up asks for the promotion catalogue too; that line is not ours.)
     for (auto& l : lines)
-        if (l.isMember("http")) http.push_back(l);
+        if (l.isMember("http") && (l["http"].asString() == "POST" || l["url"].asString().find(server.url()) == 0))
+            http.push_back(l);
     ASSERT_EQ(http.size(), 3u);
     std::sort(http.begin(), http.end(), [](const Json::Value& x, const Json::Value& y) { return x["url"].asString() < y["url"].asString(); });
     EXPECT_EQ(http[0]["http"].asString(), "POST");
@@ -371,4 +374,33 @@ TEST_F(Desktop, ToastsShowForTwoSecondsAndPagesAreLogged)
 
     Adapter::send(MSG_OPEN_STORE_PAGE, "com.plovtek.tessarinth");
     EXPECT_TRUE(logged("host: store page https://play.google.com/store/apps/details?id=com.plovtek.tessarinth"));
+}
+
+TEST_F(Desktop, PlaysTheConsentAndPromotionHelperClasses)
+{
+    DesktopHostOptions o;
+    o.languageTag = "ko-KR";
+    o.country = "de";
+    o.packageId = "com.plovtek.other";
+    o.installed = {"com.plovtek.a", "com.plovtek.b"};
+    DesktopHost& h = make(o);
+    EXPECT_EQ(h.agm_getLanguage(), "ko-KR");
+    EXPECT_EQ(h.agm_getPackage(), "com.plovtek.other");
+    EXPECT_EQ(h.gdpr_getCountry(), "de");
+    h.agm_openUrl("http://127.0.0.1:1/terms?game=x&lang=ko&os=aos");
+    EXPECT_TRUE(logged("host: policy page http://127.0.0.1:1/terms?game=x&lang=ko&os=aos"));
+    h.gdpr_openUrl("http://127.0.0.1:1/GdprServer/aosdesc.html");
+    EXPECT_TRUE(logged("host: GDPR page http://127.0.0.1:1/GdprServer/aosdesc.html"));
+
+    // On the first frame: the installed apps, then the promotion's set-up.
+    MoreManager::closeInstance();
+    EXPECT_TRUE(MoreManager::getInstance()->getInstalled().empty());
+    frame();
+    EXPECT_EQ(MoreManager::getInstance()->getInstalled(), o.installed);
+    EXPECT_EQ(MoreManager::getInstance()->getScreen(), PLOV_SCREEN_TALL);
+    eng::HttpClient::get()->cancelAll();
+    MoreManager::closeInstance();
+
+    DesktopHostOptions plain;
+    EXPECT_EQ(make(plain).agm_getPackage(), "com.plovtek.tessarinth");
 }

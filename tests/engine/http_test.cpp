@@ -165,6 +165,11 @@ TEST_F(HttpTest, RequestsThatCannotStartFailOnALaterFrame)
         EXPECT_FALSE((*box)->succeeded);
         EXPECT_FALSE((*box)->error.empty());
     }
+    // With the network switched off even a good address fails, and nothing is sent.
+    eng::HttpClient::get()->setNetworkEnabled(false);
+    auto off = fetch(get("/ok"));
+    eng::HttpClient::get()->setNetworkEnabled(true);
+    EXPECT_EQ((*off)->error, "network off");
     EXPECT_EQ(server.requestCount(), 0u);
 }
 

@@ -152,10 +152,22 @@ TEST(Options, FlagsAndTheirErrors)
     EXPECT_EQ(o.reward, "refuse");
     EXPECT_TRUE(o.devMenu);
 
+    ShellOptions c;
+    ASSERT_TRUE(parseOptions({"--cdn", "http://127.0.0.1:8000", "--policy-host", "https://p.example/",
+                              "--ip-check", "http://127.0.0.1:8000/ipcheck", "--gdpr-host", "http://g.example",
+                              "--package", "com.plovtek.other", "--installed", "a.b,,c.d", "--scene", "editor"}, c, err)) << err;
+    EXPECT_EQ(c.cdn, "http://127.0.0.1:8000");
+    EXPECT_EQ(c.policyHost, "https://p.example/");
+    EXPECT_EQ(c.ipCheck, "http://127.0.0.1:8000/ipcheck");
+    EXPECT_EQ(c.gdprHost, "http://g.example");
+    EXPECT_EQ(c.packageId, "com.plovtek.other");
+    EXPECT_EQ(c.installed, (std::vector<std::string>{"a.b", "c.d"}));
+
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "1x"}, {"--clock", "2026-13-01T00:00:00"},
         {"--clock", "yesterday"}, {"--scene", "nowhere"}, {"--scene", "stage", "501"}, {"--autoplay", "endless"},
         {"--games", "0"}, {"--size", "10x10"}, {"--store", "free"}, {"--store"}, {"--signin", "ok?"}, {"--reward", "1"},
+        {"--cdn", "cdn.example"}, {"--ip-check", "ftp://127.0.0.1/"}, {"--gdpr-host", "http://"}, {"--package", ""},
     };
     for (auto& args : bad) {
         ShellOptions x;
