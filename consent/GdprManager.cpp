@@ -2,6 +2,7 @@
 
 #include "bridge/Adapter.h"
 #include "consent/ConsentHosts.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Settings.h"
@@ -151,8 +152,8 @@ void GdprManager::checkIp(const std::string& address)
 void GdprManager::tick(float dt)
 {
     elapsed += dt;
-    // The same slack as the engine's timers: 180 frames of 1/60 s are 3 s.
-    if (elapsed + 1e-4f < IP_CHECK_SECONDS) return;
+    // The engine's time slack: 180 frames of 1/60 s are 3 s.
+    if (elapsed + eng::TIME_SLACK < IP_CHECK_SECONDS) return;
     stopTimer();
     if (!ipCheckPending) return;
     ipCheckPending = false;

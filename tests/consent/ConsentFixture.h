@@ -17,6 +17,7 @@
 #include "engine/net/HttpClient.h"
 #include "support/Headless.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Session.h"
 #include "ui/Button.h"
 #include "ui/SceneRegistry.h"
 
@@ -54,7 +55,7 @@ protected:
         HeadlessTest::SetUp();
         eng::Settings::get()->reload();
         resetManagers();
-        Adapter::setHost(&host);
+        testsupport::resetSession(&host);
         ASSERT_TRUE(server.start());
         ConsentHosts::get() = {};
         ConsentHosts::get().set(ConsentHosts::KEY_CDN, server.url());
@@ -69,7 +70,7 @@ protected:
     {
         eng::HttpClient::get()->cancelAll();
         resetManagers();
-        Adapter::setHost(nullptr);
+        testsupport::resetSession(nullptr);
         ConsentHosts::get() = {};
         server.stop();
         HeadlessTest::TearDown();
