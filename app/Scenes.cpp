@@ -8,6 +8,8 @@
 #include "consent/GDPRScene.h"
 #include "consent/MoreScene.h"
 #include "menus/MainScene.h"
+#include "menus/RewardPopups.h"
+#include "menus/ShopPopup.h"
 #include "menus/StageSelectScene.h"
 #include "stage/InGamePopups.h"
 #include "stage/ItemsAndContinue.h"
@@ -41,4 +43,13 @@ void registerScenes()
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
     SceneRegistry::set(SceneId::STAGE_SELECT, &StageSelectScene::createScene);
     SceneRegistry::set(SceneId::BOARD, &createBoardScene);
+
+    // Popups of the menus that the board's popups open.
+    SceneRegistry::setPopup(PopupId::SHOP_CASH, [] { return static_cast<SBPopup*>(ShopPopup::create()); });
+    SceneRegistry::setPopup(PopupId::SHOP_ITEMS, [] {
+        ShopPopup* shop = ShopPopup::create();
+        if (shop) shop->switchTab(false);
+        return static_cast<SBPopup*>(shop);
+    });
+    SceneRegistry::setPopup(PopupId::BONUS_REWARD, [] { return static_cast<SBPopup*>(BonusRewardPopup::create()); });
 }

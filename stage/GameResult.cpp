@@ -5,6 +5,9 @@
 #include "services/PlayerInfo.h"
 
 namespace {
+bool anySettled = false;
+GameResult lastSettled;
+
 constexpr int BONUS_EVERY = 4;              // won stages between two tries for a gift
 constexpr long long BONUS_WAIT = 21600;     // the gift comes 6 hours later
 constexpr int BONUS_LAST_LEVEL = 490;
@@ -56,7 +59,26 @@ GameResult settleGame(int mode, bool won, int level, int score, int moveCount, l
         }
     }
     if (r.gold > 0) info->setGold(info->getGold() + r.gold);
+    lastSettled = r;
+    anySettled = true;
     return r;
+}
+
+Json::Value dumpLastResult()
+{
+    if (!anySettled) return Json::Value(Json::nullValue);
+    const PlayerInfo* info = PlayerInfo::getInstance();
+    Json::Value v = lastSettled.toJson();
+    Json::Value now(Json::objectValue);
+    now["gold"] = info->getGold();
+    now["itemPlus"] = info->getItemPlus();
+    now["itemMinus"] = info->getItemMinus();
+    now["clearLevel"] = info->getClearLevel();
+    now["endlessBestScore"] = info->getEndlessBestScore();
+    now["winCount"] = info->getWinCount();
+    now["loseCount"] = info->getLoseCount();
+    v["now"] = now;
+    return v;
 }
 
 Json::Value GameResult::toJson() const

@@ -24,3 +24,7 @@ struct GameResult {
 
 // Records the game once; `now` is the clock in seconds.
 GameResult settleGame(int mode, bool won, int level, int score, int moveCount, long long now);
+
+// The dump's "result" section: the last game this run settled (null before
+// the first), with the gold, item counts and records as they stand now.
+Json::Value dumpLastResult();

@@ -1,5 +1,6 @@
 #include "stage/InGamePopups.h"
 
+#include "app/session/Dump.h"
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "engine/Clock.h"
@@ -13,6 +14,15 @@
 
 namespace {
 constexpr int POPUP_Z = 100;
+}
+
+InGamePopups::InGamePopups()
+{
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        registerDumpSection("result", dumpLastResult);
+    }
 }
 
 void InGamePopups::addPopup(eng::Node* popup)

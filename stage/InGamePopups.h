@@ -9,6 +9,7 @@
 
 class InGamePopups : public BoardPopups {
 public:
+    InGamePopups();
     void showStageStartPopup() override;
     void showEndlessPopup() override;
     void showPausePopup() override;

@@ -128,7 +128,7 @@ def choose(filled, tray):
     return best
 
 
-def run(lines_of_script, dumps=("d.json",)):
+def run(lines_of_script, dumps=("d.json",), section="board"):
     with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as data:
         path = os.path.join(tmp, "play.script")
         with open(path, "w") as f:
@@ -142,7 +142,8 @@ def run(lines_of_script, dumps=("d.json",)):
         out = []
         for name in dumps:
             with open(os.path.join(tmp, name)) as f:
-                out.append(json.load(f)["board"])
+                whole = json.load(f)
+                out.append(whole[section] if section else whole)
         return out
 
 
@@ -232,10 +233,18 @@ def main():
         if failures:
             break
 
-    # After the end the losing overlay has played and the game rests.
-    end = script + ["wait 1.2", "dump $TMP/d.json"]
-    (last,) = run(end)
+    # After the end the losing overlay has played and the game rests under
+    # its result, which paid a gold piece per 35 points and kept the best.
+    end = script + ["wait 1.5", "dump $TMP/d.json"]
+    (whole,) = run(end, section=None)
+    last = whole["board"]
     check(last["modes"]["gameOverShown"] and last["moveCount"] == moves and last["score"] == score, "the game rests")
+    check(whole["popups"] == [{"class": "GameoverPopup", "view": "result"}], "the result shows: %s" % whole["popups"])
+    result = whole["result"]
+    check(result is not None and result["mode"] == 2 and result["score"] == score, "the result section: %s" % result)
+    if result:
+        check(result["gold"] == score // 35 and whole["player"]["gold"] == 100 + score // 35, "the gold paid")
+        check(result["now"]["endlessBestScore"] == score == whole["player"]["endlessBestScore"], "the best kept")
     if SCREENS:
         save_screen("endless-gameover", script + ["wait 0.5", "screenshot endless-gameover.png"])
         for name, done in shots.items():

@@ -2,6 +2,7 @@
 // spending exactly one, the toggles, the item alert, and the remover's rules.
 #include "GameFixture.h"
 
+#include "menus/ShopPopup.h"
 #include "services/SpriteNumber.h"
 #include "stage/ItemUseAlertPopup.h"
 
@@ -19,12 +20,24 @@ TEST_F(GameFlow, AnItemIsRefusedAtZeroAndSpentOnceAtOne)
     PlayerInfo* info = PlayerInfo::getInstance();
     clearBoard(g);
 
+    // Refused: the toast, and the shop open on the items (closed again with the back key).
+    const auto refused = [&](eng::Vec2 button) {
+        const size_t toasts = host.withCode(54).size();
+        tap(button);
+        EXPECT_EQ(host.withCode(54).size(), toasts + 1);
+        EXPECT_EQ(host.withCode(54).back(), NOT_ENOUGH);
+        ShopPopup* shop = topPopup<ShopPopup>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_FALSE(shop->isCashTab());
+        EXPECT_EQ(shop->getParent(), g->getPopupNode());
+        testsupport::backKey();
+        EXPECT_EQ(topPopup<ShopPopup>(), nullptr);
+    };
+
     info->setItemPlus(0);
     sounds();
-    size_t before = host.sent.size();
-    tap(PLUS_BUTTON);
-    EXPECT_EQ(sentSince(before), std::vector<std::string>{NOT_ENOUGH});
-    EXPECT_EQ(sounds(), std::vector<int>{SOUND_BUTTON});
+    refused(PLUS_BUTTON);
+    EXPECT_TRUE(played(sounds(), SOUND_BUTTON));
     EXPECT_FALSE(items->isItemPlusMode());
 
     info->setItemPlus(1);
@@ -51,9 +64,7 @@ TEST_F(GameFlow, AnItemIsRefusedAtZeroAndSpentOnceAtOne)
     testsupport::stepFrames(20);
     EXPECT_TRUE(g->isTraySelectable());
 
-    before = host.sent.size();
-    tap(PLUS_BUTTON);
-    EXPECT_EQ(sentSince(before), std::vector<std::string>{NOT_ENOUGH});
+    refused(PLUS_BUTTON);
     EXPECT_EQ(info->getItemPlus(), 0);
     EXPECT_FALSE(items->isItemPlusMode());
 
@@ -64,9 +75,7 @@ TEST_F(GameFlow, AnItemIsRefusedAtZeroAndSpentOnceAtOne)
     EXPECT_EQ(g->cellAt(4, 4)->hits, 0);
     EXPECT_EQ(info->getItemMinus(), 0);
     EXPECT_FALSE(items->isItemMinusMode());
-    before = host.sent.size();
-    tap(MINUS_BUTTON);
-    EXPECT_EQ(sentSince(before), std::vector<std::string>{NOT_ENOUGH});
+    refused(MINUS_BUTTON);
     EXPECT_EQ(info->getItemMinus(), 0);
 }
 

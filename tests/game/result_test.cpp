@@ -4,6 +4,7 @@
 
 #include "bridge/dispatch/HostDispatch.h"
 #include "menus/MainScene.h"
+#include "menus/ShopPopup.h"
 #include "stage/PausePopup.h"
 
 using testsupport::backKey;
@@ -74,10 +75,15 @@ TEST_F(GameFlow, ALostStageContinuesOnlyWithEnoughGold)
 
     PlayerInfo* info = PlayerInfo::getInstance();
     info->setGold(499);
-    const size_t before = host.sent.size();
     tap(CONTINUE_OFFER);
-    EXPECT_EQ(sentSince(before), std::vector<std::string>{"54(Not enough! Get more in the shop.)"});
+    EXPECT_EQ(host.withCode(54), std::vector<std::string>{"54(Not enough! Get more in the shop.)"});
     EXPECT_EQ(info->getGold(), 499);
+    ShopPopup* shop = topPopup<ShopPopup>();
+    ASSERT_NE(shop, nullptr);   // over the result, on its cash tab
+    EXPECT_EQ(shop->getParent(), result);
+    EXPECT_TRUE(shop->isCashTab());
+    backKey();   // the newest popup takes the back key
+    EXPECT_EQ(topPopup<ShopPopup>(), nullptr);
     EXPECT_EQ(topPopup<GameoverPopup>(), result);
     EXPECT_EQ(result->currentView(), "continue");
     EXPECT_TRUE(g->isGameOverShown());
