@@ -3,9 +3,13 @@
 // at 720x1280 by the game's renderer, timed to completion.
 #include "board_common.h"
 
+#include "engine/Event.h"
 #include "engine/Renderer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
 
 using namespace boardbench;
 
@@ -30,28 +34,79 @@ void BM_HeadlessFrame_FullBoard(benchmark::State& state)
 }
 BENCHMARK(BM_HeadlessFrame_FullBoard)->Arg(5)->Arg(6);
 
-void BM_DrawnFrame_FullBoard(benchmark::State& state)
+bool openDisplay(benchmark::State& state)
 {
     setUpEngine();
     eng::DisplayOptions o;
     o.headless = true;
-    if (!eng::Display::get()->open(o)) {
-        state.SkipWithError("no display");
-        return;
-    }
-    fullBoard(int(state.range(0)));
+    if (eng::Display::get()->open(o)) return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
+// Draws frames until the state is done; reports the draw calls a frame takes.
+void drawFrames(benchmark::State& state, bool stepScene, const std::string& shotName)
+{
     eng::Display::get()->renderFrame();   // the first frame uploads the textures
     eng::Display::get()->finish();
     for (auto _ : state) {
-        step();
+        if (stepScene) step();
         eng::Display::get()->renderFrame();
         eng::Display::get()->finish();
     }
+    state.counters["batches"] = eng::Display::get()->lastFrameBatches();
     state.SetLabel(eng::Display::get()->rendererName());
+    // TESS_BENCH_SHOTS=DIR keeps a picture of each case's frame, to look at.
+    if (const char* dir = std::getenv("TESS_BENCH_SHOTS"))
+        eng::Display::get()->screenshot(std::string(dir) + "/" + shotName + ".png");
+}
+
+void closeDisplay()
+{
     eng::Director::get()->reset();
     eng::Display::get()->close();
 }
-BENCHMARK(BM_DrawnFrame_FullBoard)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_DrawnFrame_FullBoard(benchmark::State& state)
+{
+    if (!openDisplay(state)) return;
+    fullBoard(int(state.range(0)));
+    drawFrames(state, true, "full-board-" + std::to_string(state.range(0)));
+    closeDisplay();
+}
+BENCHMARK(BM_DrawnFrame_FullBoard)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame a player sees most: a full side-5 board with one hole, a straight
+// five held over it, its shadows on the hole and the lines it would complete
+// shrunk and highlighted (three lines through each of its cells).
+void BM_DrawnFrame_FullBoardDrag(benchmark::State& state)
+{
+    if (!openDisplay(state)) return;
+    GameScene* g = startBoard(5);
+    const int codes[3] = {800, 802, 100};
+    g->createDPBlock(codes);
+    for (int i = 0; i < 30; ++i) step();
+    // The piece's cells land on (2..6, 4) when its anchor sits on (4, 4).
+    const int n = GameScene::BOARD_SIZE;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            if (!(b == 4 && a >= 2 && a <= 6)) fill(g, a, b, (a + 2 * b) % 9);
+    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
+    const Block* piece = g->getTray(0);
+    const eng::Vec2 target = GameScene::index2pos({0, 0, 0});
+    const eng::Vec2 finger = target - piece->cell(0)->getPosition() - eng::Vec2(0, 200);
+    ev->touchBegan(g->convertToWorldSpace(piece->home));
+    ev->touchMoved(g->convertToWorldSpace(finger));
+    if (!g->getDragged() || !g->getDragged()->shadow(0)->isVisible()) {
+        state.SkipWithError("the piece does not fit");
+        closeDisplay();
+        return;
+    }
+    drawFrames(state, false, "full-board-drag");
+    ev->touchCancelled();
+    closeDisplay();
+}
+BENCHMARK(BM_DrawnFrame_FullBoardDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The board's rules on their worst cases: the out-of-moves test, one drag
 // move with its previews, and the line check.
 #include "board_common.h"
+#include "fit_positions.h"
 
 #include "engine/Action.h"
 #include "engine/Event.h"
@@ -13,30 +14,45 @@ using namespace boardbench;
 
 namespace {
 
-// Side 6, 80 % of the cells free but no straight run of five in any direction
-// (a blocked cell every fifth along each line): three straight fives fit nowhere.
-void BM_CheckPlayAble_NoFit91(benchmark::State& state)
+// The fit test on the positions of fit_positions.h, the same boards and
+// pieces the bitboard reference (bench_fit_reference) is timed on.
+GameScene* loadPosition(const fitpos::Position& p)
 {
-    GameScene* g = startBoard(6);
-    for (int a = 0; a < 11; ++a)
-        for (int b = 0; b < 11; ++b) {
-            const int x = a - 5, y = b - 5;
-            if (((x + 2 * y) % 5 + 5) % 5 == 0) fill(g, a, b, 1);
-        }
-    for (int k = 0; k < 3; ++k) g->getTray(k)->createBlock(800 + k, false);
+    GameScene* g = startBoard(p.side);
+    const int n = 2 * p.side - 1;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            if (p.filled[a][b]) fill(g, a, b, 1);
+    for (int k = 0; k < 3; ++k) g->getTray(k)->createBlock(p.tray[size_t(k)], false);
+    return g;
+}
+
+void checkPlayAble(benchmark::State& state, const fitpos::Position& p)
+{
+    GameScene* g = loadPosition(p);
     if (g->checkPlayAble()) state.SkipWithError("board set-up: a piece fits");
     for (auto _ : state) benchmark::DoNotOptimize(g->checkPlayAble());
+    state.SetLabel(p.name);
 }
+
+// Side 6, 80 % of the cells free but no straight run of five in any direction
+// (a blocked cell every fifth along each line): three straight fives fit nowhere.
+void BM_CheckPlayAble_NoFit91(benchmark::State& s) { checkPlayAble(s, fitpos::noFiveFits()); }
 BENCHMARK(BM_CheckPlayAble_NoFit91);
+void BM_CheckPlayAble_NoFlower91(benchmark::State& s) { checkPlayAble(s, fitpos::noFlowerFits()); }
+BENCHMARK(BM_CheckPlayAble_NoFlower91);
+void BM_CheckPlayAble_Full91(benchmark::State& s) { checkPlayAble(s, fitpos::fullBoard()); }
+BENCHMARK(BM_CheckPlayAble_Full91);
+void BM_CheckPlayAble_NoFit61(benchmark::State& s) { checkPlayAble(s, fitpos::noFiveFits61()); }
+BENCHMARK(BM_CheckPlayAble_NoFit61);
 
 // The same scan one shape at a time, as the deal uses it.
 void BM_IsPickAble_NoFit91(benchmark::State& state)
 {
-    GameScene* g = startBoard(6);
-    for (int a = 0; a < 11; ++a)
-        for (int b = 0; b < 11; ++b)
-            if ((((a - 5) + 2 * (b - 5)) % 5 + 5) % 5 == 0) fill(g, a, b, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(g->isPickAble(802));
+    const fitpos::Position p = fitpos::noFiveFits();
+    GameScene* g = loadPosition(p);
+    for (auto _ : state) benchmark::DoNotOptimize(g->isPickAble(p.tray[2]));
+    state.SetLabel(p.name);
 }
 BENCHMARK(BM_IsPickAble_NoFit91);
 

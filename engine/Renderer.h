@@ -76,6 +76,12 @@ public:
     void* sdlRenderer() const;
     // Renderer name (e.g. "opengl"), for the performance notes.
     std::string rendererName() const;
+    // Draw calls (batches) the last drawn frame handed to the renderer.
+    int lastFrameBatches() const;
+    // The drawing shortcuts that never change a pixel (on by default): an
+    // opaque fill of the whole target drawn first becomes the clear. Off
+    // draws every node as it comes, for tests that compare both ways.
+    void setDrawShortcuts(bool on);
 
 private:
     Display() = default;

@@ -110,6 +110,12 @@ std::string Display::rendererName() const {
     return impl_ && ensureRenderer(*impl_) ? impl_->name : std::string();
 }
 
+int Display::lastFrameBatches() const { return impl_ ? impl_->ctx.batches() : 0; }
+
+void Display::setDrawShortcuts(bool on) {
+    if (impl_) impl_->ctx.setBackgroundsAsClear(on);
+}
+
 bool Display::open(const DisplayOptions& opts) {
     if (impl_) close();
     // The offscreen driver is picked at video start-up, so it must be named first.
@@ -182,9 +188,7 @@ void Display::setPixelSize(Size s) {
 namespace {
 // Draws the running scene into the renderer's current target.
 void drawTo(DisplayState& d, int outW, int outH) {
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    d.ctx.begin(d.renderer, outW, outH, designSize());
+    d.ctx.begin(d.renderer, outW, outH, designSize(), {0, 0, 0, 255});
     Director::get()->drawScene(d.ctx);
     d.ctx.end();
 }

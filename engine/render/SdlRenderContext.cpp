@@ -2,11 +2,12 @@
 
 #include "engine/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
 
-void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design) {
+void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design, Color4B clear) {
     r_ = r;
     outW_ = outW;
     outH_ = outH;
@@ -18,11 +19,14 @@ void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design) {
     indices_.clear();
     clips_.clear();
     batches_ = 0;
+    clear_ = clear;
+    clearPending_ = true;
     SDL_RenderSetClipRect(r_, nullptr);
 }
 
 void SdlRenderContext::end() {
     flush();
+    clearIfPending();
     if (!clips_.empty()) {
         clips_.clear();
         SDL_RenderSetClipRect(r_, nullptr);
@@ -36,8 +40,25 @@ void SdlRenderContext::use(SDL_Texture* t) {
     }
 }
 
+void SdlRenderContext::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(r_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(r_);
+}
+
+// Whether the transformed rectangle is axis-aligned and holds every pixel of the target.
+bool SdlRenderContext::coversTarget(Rect local, const Affine& world) const {
+    if (world.b != 0 || world.c != 0) return false;
+    const SDL_FPoint p0 = toPixels(world.apply({local.minX(), local.maxY()}));
+    const SDL_FPoint p1 = toPixels(world.apply({local.maxX(), local.minY()}));
+    return std::min(p0.x, p1.x) <= 0 && std::min(p0.y, p1.y) <= 0 && std::max(p0.x, p1.x) >= float(outW_) &&
+           std::max(p0.y, p1.y) >= float(outH_);
+}
+
 void SdlRenderContext::flush() {
     if (indices_.empty()) return;
+    clearIfPending();
     SDL_RenderGeometry(r_, current_, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
     ++batches_;
     verts_.clear();
@@ -71,6 +92,12 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
 void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) {
     if (!r_ || color.a == 0) return;
     if (!clips_.empty() && clips_.back().empty) return;
+    // Nothing drawn yet and this paints every pixel opaquely: it is the clear.
+    if (backgroundsAsClear_ && clearPending_ && indices_.empty() && clips_.empty() && color.a == 255 &&
+        coversTarget(local, world)) {
+        clear_ = color;
+        return;
+    }
     use(nullptr);
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const int base = int(verts_.size());

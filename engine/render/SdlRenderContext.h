@@ -2,7 +2,9 @@
 // The RenderContext on an SDL renderer: collects textured triangles into
 // batches (one SDL_RenderGeometry call per run of the same texture and clip)
 // and maps design points (origin bottom-left, y up) to output pixels with
-// independent x and y factors.
+// independent x and y factors. The frame's clear waits for the first thing
+// drawn: opaque fills that cover the whole target before anything else is
+// drawn only change the clear's colour (a screen's background costs nothing).
 #include "engine/Renderer.h"
 
 #include <SDL.h>
@@ -13,9 +15,10 @@ namespace eng {
 
 class SdlRenderContext : public RenderContext {
 public:
-    // Starts a frame on the renderer's current target of `outW` x `outH` pixels.
-    void begin(SDL_Renderer* r, int outW, int outH, Size design);
-    // Submits what is still batched and leaves clipping off.
+    // Starts a frame on the renderer's current target of `outW` x `outH`
+    // pixels, which is cleared to `clear` before anything is drawn.
+    void begin(SDL_Renderer* r, int outW, int outH, Size design, Color4B clear = {0, 0, 0, 255});
+    // Submits what is still batched (and the clear) and leaves clipping off.
     void end();
 
     void drawQuad(Texture* tex, Rect texRect, Rect local, const Affine& world, Color4B tint,
@@ -27,6 +30,9 @@ public:
 
     // Batches submitted in the last frame (for the performance notes).
     int batches() const { return batches_; }
+    // Off: every fill is drawn, even one that only repaints the clear (for
+    // tests that compare both ways).
+    void setBackgroundsAsClear(bool on) { backgroundsAsClear_ = on; }
 
 private:
     struct Clip {
@@ -35,6 +41,8 @@ private:
     };
     void use(SDL_Texture* t);
     void flush();
+    void clearIfPending();
+    bool coversTarget(Rect local, const Affine& world) const;
     void applyClip();
     SDL_FPoint toPixels(Vec2 p) const { return {p.x * sx_, (designH_ - p.y) * sy_}; }
 
@@ -46,6 +54,9 @@ private:
     std::vector<int> indices_;
     std::vector<Clip> clips_;
     int batches_ = 0;
+    Color4B clear_;
+    bool clearPending_ = false;
+    bool backgroundsAsClear_ = true;
 };
 
 } // namespace eng
