@@ -3,9 +3,11 @@
 #include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/MoveEvent.h"
+#include "bridge/dispatch/MatchFlow.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "services/PlayerInfo.h"
 #include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
@@ -19,6 +21,9 @@ constexpr int PACK_GOLD[6] = {500, 1250, 2750, 6000, 16250, 35000};
 constexpr int UNKNOWN_PRODUCT_GOLD = 500;
 
 const unsigned char* record() { return PlayerInfo::getInstance()->getMultiInfo(); }
+
+// Owner of the global timer that holds a match started before any scene.
+int pendingStartOwner = 0;
 } // namespace
 
 void HostDispatch::receive(int code)
@@ -119,10 +124,29 @@ void HostDispatch::gameStart(bool meFirst, const unsigned char* first, int first
     gm->setEnemyNational(nation[0] == 0 ? "none" : nation);
     gm->resetMultiData();
 
+    // A match still in play on the board is over for this side: it sends and replays nothing more.
+    if (MatchFlow* flow = MatchFlow::current()) flow->abandon();
+
     // Never replace the scene inside the host's call: the next frame's timers do it.
-    // Before the first scene there is nothing to replace, and nothing to do it.
-    eng::Scene* running = eng::Director::get()->getRunningScene();
-    if (running) running->scheduleOnce([](float) { start(); }, 0, START_KEY);
+    eng::Director* d = eng::Director::get();
+    if (eng::Scene* running = d->getRunningScene()) {
+        d->getScheduler()->unschedule(&pendingStartOwner, START_KEY);
+        running->scheduleOnce([](float) { start(); }, 0, START_KEY);
+        return;
+    }
+    // Before the first scene there is nothing to replace: the match is kept
+    // and starts as soon as a scene runs.
+    d->getScheduler()->schedule(&pendingStartOwner, START_KEY, [](float) {
+        eng::Director* dir = eng::Director::get();
+        if (!dir->getRunningScene() || dir->isInTransition()) return;
+        dir->getScheduler()->unschedule(&pendingStartOwner, START_KEY);
+        start();
+    }, 0, -1, 0, false);
+}
+
+bool HostDispatch::isStartPending()
+{
+    return eng::Director::get()->getScheduler()->isScheduled(&pendingStartOwner, START_KEY);
 }
 
 void HostDispatch::start()

@@ -14,6 +14,8 @@ public:
                           const unsigned char* second, int secondLength);
     // Replaces the running scene with a new board scene.
     static void start();
+    // A match arrived before any scene ran and waits for the first one.
+    static bool isStartPending();
     static void callbackAchievement(const char* id);
     static void setInappPurchase(const char* productId);
     // Gold credited for a product identifier (500 for an unknown one).
