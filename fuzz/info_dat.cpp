@@ -1,6 +1,7 @@
 // The "info.dat" reader on any file: PlayerInfo::load() reads the bytes from
-// disk, checks the layout and applies the record. It must never crash or read
-// past the end, and a file it accepts must re-encode to the same bytes.
+// disk, checks the layout and applies the record, or moves a broken file aside.
+// It must never crash or read past the end, and a file it accepts must
+// re-encode to the same bytes.
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "services/PlayerInfo.h"
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     dir = tmpl + "/";
     eng::Files::get()->setWritablePath(dir);
     std::atexit([] {
-        std::remove((dir + PlayerInfo::FILE_NAME).c_str());
-        rmdir(dir.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     });
     return 0;
 }
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     PlayerInfo::removeInstance();
     PlayerInfo::getInstance()->load();
+    // A broken file was moved aside; the next input starts from a clean folder.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(e.path(), ec);
 
     std::string text;
     if (decodeSaveFile(bytes, text) == SaveFileStatus::Ok) {

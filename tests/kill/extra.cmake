@@ -1,0 +1,9 @@
+# A short run of the kill trials (kill -9 at random moments, then the save must
+# decode, never go back, and be what the next start loads). The long run:
+# scripts/kill 1000.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME kill.short
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py $<TARGET_FILE:tessarinth> --trials 12)
+  set_tests_properties(kill.short PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS kill TIMEOUT 300)
+endif()
