@@ -1,6 +1,7 @@
 #include "menus/AttendancePopup.h"
 
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuTags.h"
 #include "services/PlayerInfo.h"
@@ -49,7 +50,10 @@ void AttendancePopup::onExit()
     SBPopup::onExit();
     if (paid) return;
     paid = true;
-    payGift(step);
+    // The card also leaves when its scene is replaced, and pays then; a game
+    // that is shutting down (no running scene any more) loses the day's gift,
+    // as it would on a phone whose process is ended.
+    if (eng::Director::get()->getRunningScene()) payGift(step);
 }
 
 void AttendancePopup::payGift(int step)

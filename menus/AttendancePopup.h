@@ -3,6 +3,8 @@
 // which the menu was entered. Today's gift is paid when the card leaves.
 #include "ui/SBPopup.h"
 
+#include <string>
+
 class AttendancePopup : public SBPopup {
 public:
     struct Gift {
@@ -19,6 +21,7 @@ public:
     void callback_btn(Button* button, TAG_BTN tag) override;
 
     int getStep() const { return step; }
+    std::string currentView() const override { return "step " + std::to_string(step); }
     // Pays `step`'s gift into the save data and stores the step as the last one paid.
     static void payGift(int step);
 

@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "menus/AttendancePopup.h"
 #include "menus/MainScene.h"
-#include "menus/ShopPopup.h"
 #include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/PlayerInfo.h"
@@ -128,7 +127,6 @@ Json::Value dumpMenus()
         if (auto* s = dynamic_cast<StageSelectScene*>(n)) v["stageSelect"] = stageSelectOf(s);
         if (auto* m = dynamic_cast<MainScene*>(n)) v["background"] = m->getAppliedColor();
         if (auto* s = dynamic_cast<StageSelectScene*>(n)) v["background"] = s->getAppliedColor();
-        if (auto* shop = dynamic_cast<ShopPopup*>(n)) v["shopTab"] = shop->isCashTab() ? "cash" : "item";
         if (auto* a = dynamic_cast<AttendancePopup*>(n)) v["attendance"]["shownStep"] = a->getStep();
         if (auto* slide = dynamic_cast<SlidePopup*>(n)) {
             v["slide"]["x"] = slide->getDimLayer()->getPositionX();

@@ -18,6 +18,7 @@ public:
     void showReward();
 
     bool isBoxClosed() const { return boxClosed; }
+    std::string currentView() const override { return boxClosed ? "closed" : "open"; }
 
 private:
     bool boxClosed = true;

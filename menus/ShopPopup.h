@@ -19,6 +19,7 @@ public:
     void callback_btn(Button* button, TAG_BTN tag) override;
 
     void switchTab(bool cash);
+    std::string currentView() const override { return cashTab ? "cash" : "items"; }
     bool isCashTab() const { return cashTab; }
     int getShownGold() const { return gold.shown(); }
     eng::Node* getCashPage() const { return cashPage; }

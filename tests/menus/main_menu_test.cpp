@@ -112,11 +112,21 @@ TEST_F(MainMenuTest, TheDayIsSpentWhenTheCardOpens)
     enter();
     ASSERT_NE(find<AttendancePopup>(), nullptr);
     // The process ends while the card shows: the day is used, its gift not paid.
+    eng::Director::get()->reset();
     PlayerInfo::removeInstance();
     player().load();
     EXPECT_EQ(player().getAttendanceDay(), todayKey());
     EXPECT_EQ(player().getAttendanceCount(), -1);
     EXPECT_EQ(player().getGold(), 100);
+
+    // A scene replaced under the card (a match starting) is the card leaving: it pays.
+    goToDay(1);
+    enter();
+    ASSERT_NE(find<AttendancePopup>(), nullptr);
+    eng::Director::get()->replaceScene(eng::Scene::create());
+    frames(1);
+    EXPECT_EQ(player().getGold(), 110);
+    EXPECT_EQ(player().getAttendanceCount(), 0);
 }
 
 TEST_F(MainMenuTest, ButtonsSendTheirMessagesAndOpenTheirScreens)

@@ -653,7 +653,7 @@ void DesktopHost::showLeaderboards()
         showToast(summary);
         return;
     }
-    openPage("leaderboards", "file://" + page);
+    openPage("leaderboards", page);
 }
 
 
