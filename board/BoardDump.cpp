@@ -35,10 +35,10 @@ Json::Value dumpBoard(const GameScene* g)
     if (!g) return Json::Value(Json::nullValue);
     Json::Value v(Json::objectValue);
     v["L"] = GameScene::BOARD_LINE;
-    v["score"] = g->score;
-    v["moveCount"] = g->moveCount;
+    v["score"] = g->getScore();
+    v["moveCount"] = g->getMoveCount();
     v["missionType"] = g->getMissionType();
-    v["traySelectable"] = g->traySelectable;
+    v["traySelectable"] = g->isTraySelectable();
     v["myTurn"] = g->isMyTurn();
 
     Json::Value tray(Json::arrayValue), anchors(Json::arrayValue);
@@ -86,7 +86,7 @@ Json::Value dumpBoard(const GameScene* g)
     modes["itemPlusMode"] = g->items().isItemPlusMode();
     modes["itemMinusMode"] = g->items().isItemMinusMode();
     modes["continueMode"] = g->items().isContinueMode();
-    modes["gameOverShown"] = g->gameOverShown;
+    modes["gameOverShown"] = g->isGameOverShown();
     modes["dragging"] = g->getDragged() != nullptr;
     v["modes"] = modes;
     return v;

@@ -5,6 +5,7 @@
 // sent. MatchFlow (bridge/dispatch/) is the two-player mode's; it sits above
 // the screens, so the board knows it only through this class.
 #include "board/BoardPart.h"
+#include "bridge/MoveEvent.h"
 
 class BoardMatch : public BoardPart {
 public:
@@ -16,8 +17,8 @@ public:
     virtual void showMultiStartPopup() {}
     // The pause button in a match: asks before leaving.
     virtual void showMultiQuitChoice() {}
-    // One move event (a MoveEventKind and its values) to the opponent.
-    virtual void sendMultiData(int kind, const int* values, int count) { (void)kind; (void)values; (void)count; }
+    // One move event and its values to the opponent.
+    virtual void sendMultiData(MoveEventKind kind, const int* values, int count) { (void)kind; (void)values; (void)count; }
     // The per-frame step: the clock and the opponent's queued moves.
     virtual void setMultiInfo(float dt) { (void)dt; }
     // The game has ended: the clock and the replay stop.

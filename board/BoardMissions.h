@@ -8,6 +8,15 @@
 
 class Cell;
 
+// What a stage asks for; the values are those of the stage map files.
+enum MissionType : int {
+    MISSION_NONE = 0,
+    MISSION_SCORE = 1,   // reach a score
+    MISSION_LIFE = 2,    // break every hp block
+    MISSION_ICE = 4,     // break a number of ice covers
+    MISSION_COLOR = 8,   // clear given numbers of cells of given colours
+};
+
 class BoardMissions : public BoardPart {
 public:
     // Builds the board for `stage` (metrics and cells).
@@ -26,6 +35,6 @@ public:
     virtual void onCellCleared(int contentCode) { (void)contentCode; }
     // Whether the next deal is made of frozen pieces.
     virtual bool dealsFrozenPieces() const { return false; }
-    // 0 (none), 1 score, 2 life, 4 ice or 8 colour.
-    virtual int getMissionType() const { return 0; }
+    // A MissionType.
+    virtual int getMissionType() const { return MISSION_NONE; }
 };

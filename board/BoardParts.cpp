@@ -32,5 +32,5 @@ void BoardPopups::showPausePopup()
 
 void BoardPopups::recordResult()
 {
-    if (GameManager::getInstance()->isCorrectMode(MODE_ENDLESS)) PlayerInfo::getInstance()->setEndlessBestScore(board().score);
+    if (GameManager::getInstance()->isCorrectMode(MODE_ENDLESS)) PlayerInfo::getInstance()->setEndlessBestScore(board().getScore());
 }

@@ -158,7 +158,7 @@ public:
     void drawMultiMenu() { match_->drawMultiMenu(); }
     void showMultiStartPopup() { match_->showMultiStartPopup(); }
     void showMultiQuitChoice() { match_->showMultiQuitChoice(); }
-    void sendMultiData(int kind, const int* values, int count) { match_->sendMultiData(kind, values, count); }
+    void sendMultiData(MoveEventKind kind, const int* values, int count) { match_->sendMultiData(kind, values, count); }
     void setMultiInfo(float dt) { match_->setMultiInfo(dt); }
     void stopMultiUpdate() { match_->stopMultiUpdate(); }
 
@@ -181,14 +181,14 @@ public:
     bool isTraySelectable() const { return traySelectable; }
     bool isGameOverShown() const { return gameOverShown; }
     bool isResultDue() const { return resultDue; }
+    // The score decides the shares of the random deal (tests set it directly).
+    void setScore(int s) { score = s; }
+    // A continue lets a lost game end again.
+    void setGameOverShown(bool shown) { gameOverShown = shown; }
 
     float trayScale = 0.65f;
     float focusScale = 0.78f;
-    bool gameOverShown = false;
-    bool traySelectable = false;
     int pickedIndex = 0;
-    int moveCount = 0;
-    int score = 0;
     eng::Vec2 lastDrop{-1, -1};
 
     // The endless bar.
@@ -205,8 +205,19 @@ protected:
     };
     static Offsets offsetsOf(const Block* piece);
     bool fitsAnywhere(const Offsets& o) const;
-    // Array position where piece cell `c` lands for an anchor index.
-    static void landing(eng::Vec2 anchorIndex, const Cell* c, int& a, int& b);
+    // Where the cells of a piece land: each cell with a picture and the array
+    // position (a, b) it covers for an anchor index (which may be off the board).
+    struct Landing {
+        const Cell* cell;
+        int a, b;
+    };
+    struct Landings {
+        std::array<Landing, Block::MAX_CELLS> at{};
+        int count = 0;
+        const Landing* begin() const { return at.data(); }
+        const Landing* end() const { return at.data() + count; }
+    };
+    static Landings landingsOf(const Block* piece, eng::Vec2 anchorIndex);
     void showFocus(Cell* cell);
     void pickUp(Block* piece, eng::Vec2 p);
     void finishDrop();
@@ -217,6 +228,10 @@ protected:
     Block* dragged = nullptr;
     std::array<Block*, 3> tray{};
     bool resultDue = false;
+    bool gameOverShown = false;
+    bool traySelectable = false;
+    int moveCount = 0;
+    int score = 0;
 
 private:
     std::unique_ptr<BoardMissions> missions_;

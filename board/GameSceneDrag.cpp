@@ -27,10 +27,14 @@ eng::Vec2 GameScene::anchorIndexOf(const Block* piece) const
     return cube2arrayIndex(pos2index(piece->getCenterPos()));
 }
 
-void GameScene::landing(eng::Vec2 anchorIndex, const Cell* c, int& a, int& b)
+GameScene::Landings GameScene::landingsOf(const Block* piece, eng::Vec2 anchorIndex)
 {
-    a = int(anchorIndex.x + c->index.x);
-    b = int(anchorIndex.y + c->index.y);
+    Landings out;
+    for (const Cell* c : piece->cells) {
+        if (!c || !c->picture) continue;
+        out.at[size_t(out.count++)] = {c, int(anchorIndex.x + c->index.x), int(anchorIndex.y + c->index.y)};
+    }
+    return out;
 }
 
 void GameScene::pickUp(Block* piece, eng::Vec2 p)
@@ -60,7 +64,7 @@ bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
             pickedIndex = slot;
             pickUp(tray[size_t(slot)], p);
             checkDropAble();
-            if (isMulti() && isMyTurn()) sendMultiData(2, &pickedIndex, 1);
+            if (isMulti() && isMyTurn()) sendMultiData(MOVE_PICK, &pickedIndex, 1);
             break;
         }
     }
@@ -94,7 +98,7 @@ void GameScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
     }
 
     if (traySelectable) {
-        if (isMulti() && isMyTurn()) sendMultiData(1, &pickedIndex, 1);
+        if (isMulti() && isMyTurn()) sendMultiData(MOVE_RELEASE, &pickedIndex, 1);
         resetPickBlockWithoutMulti();
         dragged = nullptr;
     }
@@ -120,7 +124,7 @@ void GameScene::finishDrop()
         createDPBlock();
     } else if (isMulti() && isMyTurn()) {
         const int v[3] = {pickedIndex, int(lastDrop.x), int(lastDrop.y)};
-        sendMultiData(3, v, 3);
+        sendMultiData(MOVE_PLACE, v, 3);
     }
     if (!checkPlayAble()) showGameoverPopup();
     if (isMulti() && gain > 0) {
@@ -153,12 +157,8 @@ void GameScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)
 bool GameScene::checkDropAble()
 {
     if (items_->isRemoverMode() || !hasPicture(dragged)) return false;
-    const eng::Vec2 anchor = anchorIndexOf(dragged);
-    for (const Cell* c : dragged->cells) {
-        if (!c || !c->picture) continue;
-        int a, b;
-        landing(anchor, c, a, b);
-        const Cell* target = cellAt(a, b);
+    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
+        const Cell* target = cellAt(l.a, l.b);
         if (!target || target->hits >= 1 || !target->usable) {
             dragged->resetShadow();
             return false;
@@ -193,18 +193,11 @@ void GameScene::showFocus(Cell* cell)
 void GameScene::displayRemoveAbleLine()
 {
     resetBoardEffect();
-    const eng::Vec2 anchor = anchorIndexOf(dragged);
-    for (const Cell* c : dragged->cells) {
-        if (!c || !c->picture) continue;
-        int a, b;
-        landing(anchor, c, a, b);
-        if (Cell* target = cellAt(a, b)) target->marked = true;
-    }
-    for (const Cell* c : dragged->cells) {
-        if (!c || !c->picture) continue;
-        int g, h;
-        landing(anchor, c, g, h);
-        const int keys[3] = {g, h, g + h};
+    const Landings landings = landingsOf(dragged, anchorIndexOf(dragged));
+    for (const Landing& l : landings)
+        if (Cell* target = cellAt(l.a, l.b)) target->marked = true;
+    for (const Landing& l : landings) {
+        const int keys[3] = {l.a, l.b, l.a + l.b};
         for (int kind = 0; kind < 3; ++kind) {
             bool complete = true;
             forLine(kind, keys[kind], BOARD_SIZE, [&](int a, int b) {
@@ -237,13 +230,9 @@ void GameScene::resetBoardEffect()
 bool GameScene::checkRemoveAble()
 {
     if (!hasPicture(dragged)) return false;
-    const eng::Vec2 anchor = anchorIndexOf(dragged);
     bool anyFilled = false;
-    for (const Cell* c : dragged->cells) {
-        if (!c || !c->picture) continue;
-        int a, b;
-        landing(anchor, c, a, b);
-        const Cell* target = cellAt(a, b);
+    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
+        const Cell* target = cellAt(l.a, l.b);
         if (!target) return false;
         anyFilled = anyFilled || target->hits > 0;
     }
@@ -255,12 +244,8 @@ bool GameScene::checkRemoveAble()
 void GameScene::displayRemoveAbleCell()
 {
     resetBoardEffect();
-    const eng::Vec2 anchor = anchorIndexOf(dragged);
-    for (const Cell* c : dragged->cells) {
-        if (!c || !c->picture) continue;
-        int a, b;
-        landing(anchor, c, a, b);
-        Cell* target = cellAt(a, b);
+    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
+        Cell* target = cellAt(l.a, l.b);
         if (!target || target->hits <= 0) continue;
         if (target->picture) target->picture->setScale(focusScale);
         if (target->icePicture) target->icePicture->setScale(focusScale);
@@ -283,11 +268,9 @@ int GameScene::setDropBlock(Block* piece, eng::Vec2 anchorIndex)
     lastDrop = anchorIndex;
 
     int placed = 0;
-    for (const Cell* c : piece->cells) {
-        if (!c || !c->picture) continue;
-        int a, b;
-        landing(anchorIndex, c, a, b);
-        Cell* target = cellAt(a, b);
+    for (const Landing& l : landingsOf(piece, anchorIndex)) {
+        const Cell* c = l.cell;
+        Cell* target = cellAt(l.a, l.b);
         if (!target) continue;
         if (target->picture) target->removeChild(target->picture);
         target->picture = eng::Sprite::createWithTexture(c->picture->getTexture());

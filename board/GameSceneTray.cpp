@@ -76,10 +76,10 @@ void GameScene::createDPBlock()
     createDPBlock(codes);
     if (GameManager::getInstance()->isCorrectMode(MODE_MULTI)) {
         if (lastDrop == eng::Vec2(-1, -1)) {
-            sendMultiData(5, codes, 3);
+            sendMultiData(MOVE_DEAL, codes, 3);
         } else {
             const int v[6] = {pickedIndex, int(lastDrop.x), int(lastDrop.y), codes[0], codes[1], codes[2]};
-            sendMultiData(4, v, 6);
+            sendMultiData(MOVE_PLACE_AND_DEAL, v, 6);
         }
     }
 }
@@ -116,7 +116,7 @@ bool GameScene::isNeedMoreDPBlock() const
 
 void GameScene::resetPickBlock(bool notify)
 {
-    if (notify && isMyTurn() && GameManager::getInstance()->isCorrectMode(MODE_MULTI)) sendMultiData(1, &pickedIndex, 1);
+    if (notify && isMyTurn() && GameManager::getInstance()->isCorrectMode(MODE_MULTI)) sendMultiData(MOVE_RELEASE, &pickedIndex, 1);
     resetPickBlockWithoutMulti();
     dragged = nullptr;
 }

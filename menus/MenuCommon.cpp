@@ -2,12 +2,13 @@
 
 #include "app/session/SafeareaManager.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "services/PlayerInfo.h"
 
 void MenuBackground::build(eng::Node* parent)
 {
-    node_ = eng::ColorRect::create({255, 255, 255, 255}, 720, 1280);
-    node_->setPosition(360, 640);
+    node_ = eng::ColorRect::create({255, 255, 255, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
+    node_->setPosition(eng::DESIGN_CENTRE);
     parent->addChild(node_);
     apply(PlayerInfo::getInstance()->getBGColor());
     const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
@@ -38,8 +39,8 @@ eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 
 
 eng::ColorRect* makeDimmer()
 {
-    eng::ColorRect* dim = eng::ColorRect::create({0, 0, 0, 204}, 720, 1280);
-    dim->setPosition(360, 640);
+    eng::ColorRect* dim = eng::ColorRect::create({0, 0, 0, 204}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
+    dim->setPosition(eng::DESIGN_CENTRE);
     const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
     dim->setScale(bg.x, bg.y);
     return dim;

@@ -14,7 +14,7 @@ inline constexpr int POPUP_Z = 100;
 
 class MenuBackground {
 public:
-    // The untextured 720 x 1280 picture at the canvas centre, tinted for the current setting.
+    // The untextured design-size picture at the canvas centre, tinted for the current setting.
     void build(eng::Node* parent);
     // Re-tints when the saved choice (or the hour, for the automatic one) changed.
     void follow();
@@ -46,7 +46,7 @@ Button* placeButton(Owner* owner, eng::Node* parent, const std::string& file, TA
 // A picture at `at` under `parent`; nullptr (and nothing added) when it is missing.
 eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
 
-// Black 720 x 1280 at the centre, opacity 204, stretched like the background.
+// Black over the whole design canvas, opacity 204, stretched like the background.
 eng::ColorRect* makeDimmer();
 
 // A gold amount drawn with digit pictures that follows PlayerInfo's gold each frame.

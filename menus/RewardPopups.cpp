@@ -2,6 +2,7 @@
 
 #include "app/session/SafeareaManager.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
 #include "menus/MenuCommon.h"
@@ -53,13 +54,13 @@ void BonusRewardPopup::drawUI()
             eng::act::sequence({eng::act::scaleTo(0.5f, 1.1f), eng::act::scaleTo(0.5f, 1.0f)})));
         giftBox = box;
     }
-    eng::ColorRect* whole = eng::ColorRect::create({0, 0, 0, 0}, 720, 1280);
+    eng::ColorRect* whole = eng::ColorRect::create({0, 0, 0, 0}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
     whole->setTag(WHOLE_NODE_TAG);
     const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
     whole->setScale(bg.x, bg.y);
     tapAnywhere = Button::create(whole, [this](Button* b) { callback_btn(b, TAG_BACK); });
     tapAnywhere->setTag(TAG_BACK);
-    tapAnywhere->setPosition(360, 640);
+    tapAnywhere->setPosition(eng::DESIGN_CENTRE);
     content->addChild(tapAnywhere);
     addButton(tapAnywhere);
 }

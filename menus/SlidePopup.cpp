@@ -4,6 +4,7 @@
 #include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenuTags.h"
 #include "services/SignInGate.h"
@@ -25,7 +26,7 @@ bool SlidePopup::init()
     if (!SBPopup::init()) return false;
     using namespace menutag;
 
-    eng::ColorRect* black = eng::ColorRect::create({0, 0, 0, 255}, 720, 1280);
+    eng::ColorRect* black = eng::ColorRect::create({0, 0, 0, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
     black->setAnchorPoint({0, 0});
     black->setOpacity(0);
     black->setTag(WHOLE_NODE_TAG);

@@ -89,9 +89,9 @@ std::string resourceName(int stage)
 int recordsOffset(int missionType)
 {
     switch (missionType) {
-    case 1:
-    case 4: return 12;
-    case 2: return 8;
+    case MISSION_SCORE:
+    case MISSION_ICE: return 12;
+    case MISSION_LIFE: return 8;
     default: return 8 + 4 * MapData::COLOURS;   // colour goals, also for any unknown type
     }
 }
@@ -115,11 +115,11 @@ MapReadResult read(std::string_view bytes, MapData& data)
     if (!in.int32(type)) return fail(MapFault::CutShort, in.position());
     data.missionType = type;
     switch (type) {
-    case 1:
+    case MISSION_SCORE:
         if (!in.int32(data.scoreGoal)) return fail(MapFault::CutShort, in.position());
         break;
-    case 2: break;
-    case 4:
+    case MISSION_LIFE: break;
+    case MISSION_ICE:
         if (!in.int32(data.iceGoal)) return fail(MapFault::CutShort, in.position());
         break;
     default:
@@ -174,9 +174,9 @@ std::string write(const MapData& data)
     putInt32(out, data.boardLine);
     putInt32(out, data.missionType);
     switch (data.missionType) {
-    case 1: putInt32(out, data.scoreGoal); break;
-    case 2: break;
-    case 4: putInt32(out, data.iceGoal); break;
+    case MISSION_SCORE: putInt32(out, data.scoreGoal); break;
+    case MISSION_LIFE: break;
+    case MISSION_ICE: putInt32(out, data.iceGoal); break;
     default:
         for (int goal : data.colorGoals) putInt32(out, goal);
         break;

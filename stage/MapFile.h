@@ -12,6 +12,7 @@
 // after it are not, and the caller's starting values stand for them. So a
 // reader never looks past the data, never puts content where the board has
 // no cell, and a damaged stage still plays what it could read.
+#include "board/BoardMissions.h"
 #include "board/Cell.h"
 
 #include <array>

@@ -108,7 +108,7 @@ void StageMissions::loadMap(int stage)
     GameManager* gm = GameManager::getInstance();
     MapData map;
     map.boardLine = gm->getBoardLine();
-    map.missionType = 0;
+    map.missionType = MISSION_NONE;
     std::string bytes;
     if (eng::Files::get()->readAll(MapFile::resourceName(stage), bytes) && !bytes.empty())
         MapFile::readStage(stage, bytes, map);
@@ -118,9 +118,9 @@ void StageMissions::loadMap(int stage)
 
     missionType = map.missionType;
     switch (missionType) {
-    case 1: scoreGoal = map.scoreGoal; break;
-    case 2: break;
-    case 4: iceLeft = iceTotal = map.iceGoal; break;
+    case MISSION_SCORE: scoreGoal = map.scoreGoal; break;
+    case MISSION_LIFE: break;
+    case MISSION_ICE: iceLeft = iceTotal = map.iceGoal; break;
     default:
         colorShown.fill(Cell::CELL_EMPTY);
         for (size_t c = 0, shown = 0; c < map.colorGoals.size(); ++c) {
@@ -137,7 +137,7 @@ void StageMissions::loadMap(int stage)
             if (record.code == Cell::CELL_EMPTY) continue;
             if (Cell* cell = g.cellAt(a, b)) applyRecord(cell, record.code, record.hits, record.frozen);
         }
-    if (missionType == 2) lifeLeft = lifeTotal = hpHitsLeft();
+    if (missionType == MISSION_LIFE) lifeLeft = lifeTotal = hpHitsLeft();
 }
 
 void StageMissions::applyRecord(Cell* cell, int code, int hits, bool frozen)
@@ -177,10 +177,10 @@ int StageMissions::hpHitsLeft() const
 void StageMissions::drawMissionMenu()
 {
     switch (missionType) {
-    case 1: drawScoreMenu(); break;
-    case 2: drawLifeMenu(); break;
-    case 4: drawIceMenu(); break;
-    case 8: drawColorMenu(); break;
+    case MISSION_SCORE: drawScoreMenu(); break;
+    case MISSION_LIFE: drawLifeMenu(); break;
+    case MISSION_ICE: drawIceMenu(); break;
+    case MISSION_COLOR: drawColorMenu(); break;
     default: break;
     }
 }
@@ -249,7 +249,7 @@ void StageMissions::refreshMissionInfo()
 {
     GameScene& g = board();
     switch (missionType) {
-    case 1: {
+    case MISSION_SCORE: {
         if (scoreGaugeFill && scoreGaugeFill->getTexture()) {
             // A score past the goal still draws a full gauge, never more.
             const float f = scoreGoal > 0 ? std::clamp(float(g.getScore()) / float(scoreGoal), 0.0f, 1.0f) : 1.0f;
@@ -259,14 +259,14 @@ void StageMissions::refreshMissionInfo()
         if (missionNumber) missionNumber->setNum(scoreText(g.getScore(), scoreGoal));
         break;
     }
-    case 2:
+    case MISSION_LIFE:
         lifeLeft = hpHitsLeft();
         if (missionNumber) missionNumber->setNum(countText(lifeLeft));
         break;
-    case 4:
+    case MISSION_ICE:
         if (missionNumber) missionNumber->setNum(countText(iceLeft));
         break;
-    case 8:
+    case MISSION_COLOR:
         for (size_t i = 0; i < colorShown.size(); ++i)
             if (colorNumbers[i] && colorShown[i] >= 0 && colorShown[i] < 9)
                 colorNumbers[i]->setNum(countText(colorLeft[size_t(colorShown[i])]));
@@ -278,10 +278,10 @@ void StageMissions::refreshMissionInfo()
 bool StageMissions::checkMissionClear() const
 {
     switch (missionType) {
-    case 1: return board().getScore() >= scoreGoal;
-    case 2: return lifeLeft == 0;
-    case 4: return iceLeft == 0;
-    case 8:
+    case MISSION_SCORE: return board().getScore() >= scoreGoal;
+    case MISSION_LIFE: return lifeLeft == 0;
+    case MISSION_ICE: return iceLeft == 0;
+    case MISSION_COLOR:
         for (int left : colorLeft)
             if (left > 0) return false;
         return true;
@@ -303,7 +303,7 @@ void StageMissions::onCellCleared(int code)
 
 bool StageMissions::dealsFrozenPieces() const
 {
-    return missionType == 4 && !board().anyFrozenCell();
+    return missionType == MISSION_ICE && !board().anyFrozenCell();
 }
 
 void StageMissions::increateIceBlock()

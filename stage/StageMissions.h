@@ -4,7 +4,7 @@
 // Installed on the board scene in stage mode (app/Scenes.cpp); the board
 // reports broken ice and cleared cells to it and asks it after every move.
 //
-// Mission types: 1 score (reach scoreGoal), 2 life (break every hp block),
+// Mission types (MissionType): 1 score (reach scoreGoal), 2 life (break every hp block),
 // 4 ice (break iceTotal ice covers), 8 colour (clear colorTotal cells of each
 // colour shown in colorShown); 0 means no mission.
 #include "board/BoardMissions.h"
@@ -43,7 +43,7 @@ public:
     int hpHitsLeft() const;
 
     // The mission state, set by loadMap and counted down by the moves.
-    int missionType = 0;
+    int missionType = MISSION_NONE;
     int scoreGoal = 0, lifeLeft = 0, lifeTotal = 0, iceLeft = 0, iceTotal = 0;
     std::array<int, 9> colorLeft{}, colorTotal{};
     std::array<int, 3> colorShown{Cell::CELL_EMPTY, Cell::CELL_EMPTY, Cell::CELL_EMPTY};

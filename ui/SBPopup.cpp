@@ -34,18 +34,8 @@ bool SBPopup::init()
 void SBPopup::onEnter()
 {
     eng::Layer::onEnter();
-    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
-    touchListener = eng::TouchListener::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    touchListener->onEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    touchListener->onCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    ev->addWithSceneGraphPriority(touchListener, this);
-    keyListener = eng::KeyListener::create();
-    keyListener->onPressed = [this](eng::KeyCode k, eng::Event* e) { onKeyPressed(k, e); };
-    keyListener->onReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
-    ev->addWithFixedPriority(keyListener, _popupGravity - 1);
+    createListeners(true);
+    eng::Director::get()->getEventDispatcher()->addWithFixedPriority(keyListener, _popupGravity - 1);
     --_popupGravity;
     holdsGravity = true;
     openList().push_back(this);
@@ -53,11 +43,7 @@ void SBPopup::onEnter()
 
 void SBPopup::onExit()
 {
-    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
-    if (touchListener) ev->remove(touchListener);
-    if (keyListener) ev->remove(keyListener);
-    touchListener.reset();
-    keyListener.reset();
+    removeListeners();
     leaveOpenList();
     eng::Layer::onExit();
 }
@@ -76,32 +62,4 @@ bool SBPopup::onTouchBegan(eng::Touch* touch, eng::Event*)
 {
     router.began(touch->getLocation());
     return true;
-}
-
-void SBPopup::onTouchMoved(eng::Touch* touch, eng::Event*)
-{
-    router.moved(touch->getLocation());
-}
-
-void SBPopup::onTouchEnded(eng::Touch* touch, eng::Event*)
-{
-    router.ended(touch->getLocation());
-}
-
-void SBPopup::onTouchCancelled(eng::Touch*, eng::Event*)
-{
-    router.cancel();
-}
-
-void SBPopup::onKeyPressed(eng::KeyCode, eng::Event*) {}
-
-void SBPopup::onKeyReleased(eng::KeyCode key, eng::Event* event)
-{
-    if (key == eng::KeyCode::Back) callback_btn(nullptr, TAG_BACK);
-    if (event) event->stopPropagation();
-}
-
-Button* SBPopup::makeButton(const std::string& normalFile, TAG_BTN tag, const std::string& clickFile)
-{
-    return Button::create(normalFile, clickFile, [this, tag](Button* b) { callback_btn(b, tag); });
 }

@@ -102,7 +102,7 @@ TEST_F(EndTest, TheBestBarRunsAheadOfTheSavedBest)
 TEST_F(EndTest, TheTopBarShowsScoreAndBestAroundTheModePicture)
 {
     // Score right-aligned ending at x = 310, best left-aligned from x = 410, cells of 24.
-    g->score = 120;
+    g->setScore(120);
     g->refreshMissionInfo();
     const auto& s = g->scoreNumber->pictures();
     ASSERT_EQ(s.size(), 3u);

@@ -140,7 +140,7 @@ TEST_F(BoardTest, SpecialModesPickTheirOwnPieces)
     GameScene* g = startWith(items);
     testsupport::stepFrames(20);
     eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
-    g->traySelectable = false;   // a special piece is out: the tray rests
+    g->setDPBlockDisable();   // a special piece is out: the tray rests
     const struct { bool plus, minus, cont; int slot; int piece; } cases[] = {
         {true, false, false, 0, -1}, {true, false, false, 1, 0},
         {false, true, false, 2, -1}, {false, true, false, 1, 1},

@@ -30,7 +30,7 @@ TEST_F(TrayTest, DrawSharesFollowTheScore)
     const struct { int score; double flower; } cases[] = {{0, 0.05}, {4999, 0.05}, {5000, 0.10}, {9999, 0.10}, {10000, 0.15}};
     for (auto& c : cases) {
         eng::Random::seed(1234);
-        g->score = c.score;
+        g->setScore(c.score);
         std::map<int, int> counts;
         for (int i = 0; i < N; ++i) ++counts[g->pickBlockType(7)];
         expectShare(counts[0], N, 0.07, "single");
@@ -100,7 +100,7 @@ TEST_F(TrayTest, DealLimitsAndTheFiveThousandBoundary)
         {5000, 1, 0.10}, {5001, 2, 0.10}, {9999, 2, 0.10}, {10000, 3, 0.15}};
     for (auto& c : cases) {
         eng::Random::seed(7);
-        g->score = c.score;
+        g->setScore(c.score);
         int most = 0, first = 0;
         const int N = 8000;
         for (int i = 0; i < N; ++i) {
@@ -117,7 +117,7 @@ TEST_F(TrayTest, AFlowerFirstLeavesNoRoomForAnotherAtLimitEleven)
 {
     // Flower first (7 cells): the second draw gets 11 - 7 + 1 = 5, no flower.
     eng::Random::seed(3);
-    g->score = 0;
+    g->setScore(0);
     int flowerFirst = 0;
     for (int i = 0; i < 8000; ++i) {
         g->createDPBlock();

@@ -12,6 +12,7 @@
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "support/Headless.h"
+#include "support/Session.h"
 #include "ui/SBPopup.h"
 
 #include <functional>
@@ -27,16 +28,12 @@ protected:
     {
         HeadlessTest::SetUp();
         registerScenes();
-        GameManager::getInstance()->reset();
-        PlayerInfo::removeInstance();
-        Adapter::setHost(&host);
-        SoundManager::getInstance()->takePlayedEffects();
+        testsupport::resetSession(&host);
     }
     void TearDown() override
     {
         HeadlessTest::TearDown();
-        Adapter::setHost(nullptr);
-        PlayerInfo::removeInstance();
+        testsupport::resetSession();
     }
 
     static PlayerInfo& player() { return *PlayerInfo::getInstance(); }

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "stage/GuidePopup.h"
 #include "support/Headless.h"
+#include "support/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,11 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        GameManager::getInstance()->reset();
-        Adapter::setHost(&host);
+        testsupport::resetSession(&host);
     }
     void TearDown() override
     {
-        Adapter::setHost(nullptr);
-        GameManager::getInstance()->reset();
+        testsupport::resetSession();
         HeadlessTest::TearDown();
     }
     // The texture file of the tip picture the popup shows, "" if none.
