@@ -11,7 +11,7 @@
 #include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
 
-bool AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::prepareLaunch()
 {
     registerScenes();
     eng::Director* director = eng::Director::get();
@@ -22,7 +22,12 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     PlayerInfo::getInstance()->load();
     StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
+}
 
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    prepareLaunch();
+    eng::Director* director = eng::Director::get();
     if (AgreeManager::getInstance()->is_AgreeSceneView()) {
         director->runWithScene(SceneRegistry::create(SceneId::AGREE));
     } else if (GdprManager::getInstance()->needsConsentScene()) {

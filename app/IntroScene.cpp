@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
+#include "ui/SBLayer.h"
 #include "ui/SceneRegistry.h"
 
 namespace {
@@ -17,13 +18,7 @@ const char* const TICK_KEY = "intro.skip";
 
 eng::Scene* IntroScene::createScene()
 {
-    eng::Scene* scene = eng::Scene::create();
-    if (IntroScene* layer = IntroScene::create()) {
-        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(s.x, s.y);
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer(IntroScene::create());
 }
 
 IntroScene* IntroScene::create()

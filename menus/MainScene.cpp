@@ -1,7 +1,6 @@
 #include "menus/MainScene.h"
 
 #include "app/session/GameManager.h"
-#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "ui/SceneRegistry.h"
@@ -24,13 +23,7 @@ bool MainScene::isEditorButtonShown() { return editorButtonShown; }
 
 eng::Scene* MainScene::createScene()
 {
-    eng::Scene* scene = eng::Scene::create();
-    if (MainScene* layer = MainScene::create()) {
-        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(s.x, s.y);
-        scene->addChild(layer);
-    }
-    return scene;
+    return sceneWithLayer(MainScene::create());
 }
 
 MainScene* MainScene::create()

@@ -1,6 +1,5 @@
 #include "menus/StageSelectScene.h"
 
-#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "menus/StageSelectUI.h"
 #include "services/PlayerInfo.h"
@@ -9,17 +8,14 @@
 
 eng::Scene* StageSelectScene::createScene()
 {
-    eng::Scene* scene = eng::Scene::create();
-    if (StageSelectScene* layer = StageSelectScene::create()) {
-        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(s.x, s.y);
+    StageSelectScene* layer = StageSelectScene::create();
+    if (layer) {
         if (StageSelectUI* bar = StageSelectUI::create()) {
             layer->addChild(bar, 50);
             layer->topBar = bar;
         }
-        scene->addChild(layer);
     }
-    return scene;
+    return sceneWithLayer(layer);
 }
 
 StageSelectScene* StageSelectScene::create()

@@ -44,20 +44,19 @@ void ItemsAndContinue::addItemButtons()
 {
     GameScene& g = board();
     PlayerInfo* info = PlayerInfo::getInstance();
-    if (Button* minus = g.makeButton("res/ingame/item_minus.webp", TAG_ITEM_MINUS)) {
-        minus->setPosition(105, 380);
-        g.addChild(minus, 10);
-        g.addButton(minus);
-    }
-    itemMinusNumber = SpriteNumber::create(countText(info->getItemMinus()), 105, 335, 14, 16, 0, "res/ingame/item_num", "webp");
-    g.addChild(itemMinusNumber, 10);
-    if (Button* plus = g.makeButton("res/ingame/item_plus.webp", TAG_ITEM_PLUS)) {
-        plus->setPosition(615, 380);
-        g.addChild(plus, 10);
-        g.addButton(plus);
-    }
-    itemPlusNumber = SpriteNumber::create(countText(info->getItemPlus()), 615, 335, 14, 16, 0, "res/ingame/item_num", "webp");
-    g.addChild(itemPlusNumber, 10);
+    // One item: its button at (x, 380) and its count under it.
+    const auto addItem = [&](const char* picture, TAG_BTN tag, float x, int count) {
+        if (Button* button = g.makeButton(picture, tag)) {
+            button->setPosition(x, 380);
+            g.addChild(button, 10);
+            g.addButton(button);
+        }
+        SpriteNumber* number = SpriteNumber::create(countText(count), x, 335, 14, 16, 0, "res/ingame/item_num", "webp");
+        g.addChild(number, 10);
+        return number;
+    };
+    itemMinusNumber = addItem("res/ingame/item_minus.webp", TAG_ITEM_MINUS, 105, info->getItemMinus());
+    itemPlusNumber = addItem("res/ingame/item_plus.webp", TAG_ITEM_PLUS, 615, info->getItemPlus());
     shownItemMinus = info->getItemMinus();
     shownItemPlus = info->getItemPlus();
     g.scheduleUpdate();

@@ -1,5 +1,6 @@
 #include "ui/SBLayer.h"
 
+#include "app/session/SafeareaManager.h"
 #include "engine/Director.h"
 
 bool SBLayer::init()
@@ -13,6 +14,17 @@ void SBLayer::onEnterTransitionDidFinish()
     removeListeners();
     createListeners(false);
     eng::Director::get()->getEventDispatcher()->addWithSceneGraphPriority(keyListener, this);
+}
+
+eng::Scene* sceneWithLayer(eng::Node* layer)
+{
+    eng::Scene* scene = eng::Scene::create();
+    if (layer) {
+        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
+        layer->setScale(s.x, s.y);
+        scene->addChild(layer);
+    }
+    return scene;
 }
 
 void SBLayer::onExitTransitionDidStart()

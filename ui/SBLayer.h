@@ -14,3 +14,7 @@ public:
 protected:
     SBLayer() : ButtonLayer(false) {}
 };
+
+// What every scene class's createScene does: a new scene holding its root
+// layer scaled by the screen scale (no layer when its set-up failed).
+eng::Scene* sceneWithLayer(eng::Node* layer);

@@ -1,7 +1,6 @@
 #include "platform/desktop/Shell.h"
 
 #include "app/AppDelegate.h"
-#include "app/Scenes.h"
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
@@ -25,7 +24,6 @@
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StateDump.h"
 #include "services/PlayerInfo.h"
-#include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
 
 #if __has_include("platform/desktop/autoplay/Autoplay.h")
@@ -122,13 +120,8 @@ bool launch(const ShellOptions& o)
     if (o.scene.empty() || o.scene == "intro") {
         if (o.scene.empty()) return AppDelegate::applicationDidFinishLaunching();
     }
-    registerScenes();
+    AppDelegate::prepareLaunch();
     eng::Director* d = eng::Director::get();
-    d->setDisplayStats(false);
-    d->setAnimationInterval(1.0 / 60);
-    d->setDesignSize(eng::DESIGN_SIZE);
-    PlayerInfo::getInstance()->load();
-    StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
     GameManager* gm = GameManager::getInstance();
     eng::Scene* scene = nullptr;
     if (o.scene == "intro") {

@@ -24,18 +24,8 @@ struct FakeHost : HostCalls {
     bool ump_getConsentProcessEnd() override { return consentEnded; }
 };
 
-class LaunchTest : public testsupport::HeadlessTest {
+class LaunchTest : public testsupport::SessionTest<FakeHost> {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        testsupport::resetSession(&host);
-    }
-    void TearDown() override
-    {
-        testsupport::resetSession();
-        HeadlessTest::TearDown();
-    }
     static std::string rootLayer()
     {
         eng::Scene* s = eng::Director::get()->getRunningScene();
@@ -43,7 +33,6 @@ protected:
             if (dynamic_cast<eng::Layer*>(c)) return typeid(*c).name();
         return "";
     }
-    FakeHost host;
 };
 
 TEST_F(LaunchTest, IntroLeavesOnTheTenthTickOnceConsentHasEnded)

@@ -20,20 +20,12 @@
 #include <typeinfo>
 #include <vector>
 
-class MenusTest : public testsupport::HeadlessTest {
+class MenusTest : public testsupport::SessionTest<RecordingHost> {
 protected:
-    RecordingHost host;
-
     void SetUp() override
     {
-        HeadlessTest::SetUp();
+        SessionTest::SetUp();
         registerScenes();
-        testsupport::resetSession(&host);
-    }
-    void TearDown() override
-    {
-        HeadlessTest::TearDown();
-        testsupport::resetSession();
     }
 
     static PlayerInfo& player() { return *PlayerInfo::getInstance(); }

@@ -18,6 +18,11 @@ namespace media_test {
 struct Px {
     int r, g, b, a;
 };
+constexpr Px kBlack{0, 0, 0, 255};
+constexpr Px kRed{255, 0, 0, 255};
+constexpr Px kGreen{0, 255, 0, 255};
+constexpr Px kBlue{0, 0, 255, 255};
+constexpr Px kWhite{255, 255, 255, 255};
 
 // Fills a w x h picture from a function of (x, y) (pixels, top row first) and
 // writes it as PNG into dir.

@@ -1,20 +1,13 @@
 // What the renderer puts on screen: places, rotation, tint, opacity, clipping.
 #include "MediaFixture.h"
+#include "support/Pictures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 using namespace eng;
-using media_test::near;
-using media_test::Px;
+using namespace media_test;
 
 namespace {
-
-constexpr Px kBlack{0, 0, 0, 255};
-constexpr Px kRed{255, 0, 0, 255};
-constexpr Px kGreen{0, 255, 0, 255};
-constexpr Px kBlue{0, 0, 255, 255};
-constexpr Px kWhite{255, 255, 255, 255};
 
 struct DrawTest : media_test::MediaTest {};
 
@@ -218,20 +211,17 @@ TEST_F(DrawTest, ScreenshotWritesTheDesignSizeFrame)
     show(r);
     const std::string path = (dir_ / "shot.png").string();
     ASSERT_TRUE(Display::get()->screenshot(path));
-    SDL_Surface* s = IMG_Load(path.c_str());
-    ASSERT_NE(s, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    EXPECT_EQ(rgba->w, 720);
-    EXPECT_EQ(rgba->h, 1280);
+    testsupport::Rgba shot;
+    ASSERT_TRUE(testsupport::readPng(path, shot));
+    EXPECT_EQ(shot.w, 720);
+    EXPECT_EQ(shot.h, 1280);
     auto px = [&](int x, int y) {
-        const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        return Px{p[0], p[1], p[2], p[3]};
+        const eng::Color4B c = shot.at(x, y);
+        return Px{c.r, c.g, c.b, c.a};
     };
     EXPECT_TRUE(near(px(2, 2), kRed));
     EXPECT_TRUE(near(px(12, 2), kBlack));
     EXPECT_TRUE(near(px(2, 1277), kBlack));
-    SDL_FreeSurface(rgba);
     EXPECT_FALSE(Display::get()->screenshot((dir_ / "no-such-dir" / "x.png").string()));
 }
 

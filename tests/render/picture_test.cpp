@@ -4,14 +4,9 @@
 #include <fstream>
 
 using namespace eng;
-using media_test::near;
-using media_test::Px;
+using namespace media_test;
 
 namespace {
-
-constexpr Px kBlack{0, 0, 0, 255};
-constexpr Px kRed{255, 0, 0, 255};
-constexpr Px kGreen{0, 255, 0, 255};
 
 struct PictureTest : media_test::MediaTest {};
 

@@ -107,15 +107,13 @@ TEST_F(DrawTest, IceScreenshotMidAnimationShowsTheBurst)
     testsupport::stepFrames(9);   // 0.15 s: flash fading, ring growing, shards on their way
     const std::string png = dir + "ice.png";
     ASSERT_TRUE(Display::get()->screenshot(png));
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_EQ(shot->w, 720);
-    ASSERT_EQ(shot->h, 1280);
+    testsupport::Rgba shot;
+    ASSERT_TRUE(testsupport::readPng(png, shot));
+    ASSERT_EQ(shot.w, 720);
+    ASSERT_EQ(shot.h, 1280);
     auto lit = [&](int x, int y) {   // screenshot rows are top first
-        const uint8_t* p = static_cast<uint8_t*>(shot->pixels) + (1279 - y) * shot->pitch + x * 4;
-        return p[0] + p[1] + p[2] > 60;
+        const eng::Color4B c = shot.at(x, 1279 - y);
+        return c.r + c.g + c.b > 60;
     };
     int nearCentre = 0, total = 0, farAway = 0;
     for (int y = 0; y < 1280; y += 2) {
@@ -128,7 +126,6 @@ TEST_F(DrawTest, IceScreenshotMidAnimationShowsTheBurst)
             if (dx * dx + dy * dy > 130 * 130) ++farAway;
         }
     }
-    SDL_FreeSurface(shot);
     EXPECT_GT(nearCentre, total / 4) << nearCentre << " of " << total << " pixels lit near the centre";
     EXPECT_EQ(farAway, 0) << "the burst is about 90 points across";
 }

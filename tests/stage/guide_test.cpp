@@ -20,18 +20,8 @@ struct LanguageHost : HostCalls {
     std::string getLanguage() override { return language; }
 };
 
-class GuideTest : public testsupport::HeadlessTest {
+class GuideTest : public testsupport::SessionTest<LanguageHost> {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        testsupport::resetSession(&host);
-    }
-    void TearDown() override
-    {
-        testsupport::resetSession();
-        HeadlessTest::TearDown();
-    }
     // The texture file of the tip picture the popup shows, "" if none.
     static std::string shownPicture(const GuidePopup* p)
     {
@@ -39,7 +29,6 @@ protected:
             if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->getTexture()) return s->getTexture()->name();
         return "";
     }
-    LanguageHost host;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 bool writePng(const std::string& path, int w, int h, const std::function<eng::Color4B(int, int)>& colour)
@@ -22,6 +24,25 @@ bool writePng(const std::string& path, int w, int h, const std::function<eng::Co
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool readPng(const std::string& path, Rgba& out)
+{
+    out = {};
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out.w = s->w;
+    out.h = s->h;
+    out.pixels.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        std::copy(row, row + s->w * 4, out.pixels.begin() + ptrdiff_t(size_t(y) * size_t(s->w) * 4));
+    }
+    SDL_FreeSurface(s);
+    return true;
 }
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "bridge/Adapter.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "support/Headless.h"
 
 namespace testsupport {
 
@@ -18,5 +19,22 @@ inline void resetSession(HostCalls* host = nullptr)
     SoundManager::getInstance()->takePlayedEffects();
     Adapter::setHost(host);
 }
+
+// A headless fixture on a fresh session, with `host` answering for the platform.
+template <class Host>
+class SessionTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        resetSession(&host);
+    }
+    void TearDown() override
+    {
+        resetSession();
+        HeadlessTest::TearDown();
+    }
+    Host host;
+};
 
 } // namespace testsupport
