@@ -181,10 +181,12 @@ public:
     bool isTraySelectable() const { return traySelectable; }
     bool isGameOverShown() const { return gameOverShown; }
     bool isResultDue() const { return resultDue; }
-    // The score decides the shares of the random deal (tests set it directly).
+    // The score decides the shares of the random deal; a replayed move adds to it.
     void setScore(int s) { score = s; }
     // A continue lets a lost game end again.
     void setGameOverShown(bool shown) { gameOverShown = shown; }
+    // A placement that did not go through setDropBlock (the item plus piece).
+    void countMove() { ++moveCount; }
 
     float trayScale = 0.65f;
     float focusScale = 0.78f;

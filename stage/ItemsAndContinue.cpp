@@ -257,7 +257,7 @@ int ItemsAndContinue::setDropBlockItemPlus()
     shownItemPlus = info->getItemPlus();
     if (itemPlusNumber) itemPlusNumber->setNum(countText(shownItemPlus));
     resetItemPlus();
-    ++g.moveCount;
+    g.countMove();
     return placed + g.checkBoardLine();
 }
 
@@ -351,5 +351,5 @@ void ItemsAndContinue::continueGame()
         g.returnHome(piece);
         piece->setVisible(true);
     }
-    g.gameOverShown = false;
+    g.setGameOverShown(false);
 }

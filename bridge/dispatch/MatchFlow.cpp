@@ -275,7 +275,7 @@ void MatchFlow::place(const MULTI_DATA& d, bool deal)
     g.setDragged(piece);
     const int gain = g.setDropBlock(piece, {float(d.values[1]), float(d.values[2])});
     g.setDragged(nullptr);
-    g.score += gain;
+    g.setScore(g.getScore() + gain);
     g.refreshMissionInfo();
     g.resetPickBlockWithoutMulti();
     if (deal) {
@@ -341,7 +341,7 @@ bool MatchFlow::replay(const MULTI_DATA& d)
     return true;
 }
 
-void MatchFlow::sendMultiData(int kind, const int* values, int count)
+void MatchFlow::sendMultiData(MoveEventKind kind, const int* values, int count)
 {
     // A finished or abandoned match sends nothing more.
     if (abandoned || stopped) return;

@@ -31,7 +31,7 @@ public:
     void drawMultiMenu() override;
     void showMultiStartPopup() override;
     void showMultiQuitChoice() override;
-    void sendMultiData(int kind, const int* values, int count) override;
+    void sendMultiData(MoveEventKind kind, const int* values, int count) override;
     void setMultiInfo(float dt) override;
     void stopMultiUpdate() override;
 

@@ -29,7 +29,7 @@ TEST_F(GameFlow, AWonStagePaysAndRecordsOnceAndNextOpensOneStage)
     clearBoard(g);
     m->missionType = 1;
     m->scoreGoal = 1;
-    g->moveCount = 24;   // the winning move is the 25th: 12 gold
+    for (int i = 0; i < 24; ++i) g->countMove();   // the winning move is the 25th: 12 gold
     PlayerInfo* info = PlayerInfo::getInstance();
     const int gold = info->getGold();
     deal(g, 0, 0, 0);
@@ -154,7 +154,7 @@ TEST_F(GameFlow, TheResultViewsAndTheBackKey)
 TEST_F(GameFlow, TheEndlessBestIsKeptWhenThePlayerLeavesDuringTheEndAnimation)
 {
     GameScene* g = playReady(MODE_ENDLESS);
-    g->score = 69;
+    g->setScore(69);
     loseWithLastMove(g);   // one cell placed: 70
     ASSERT_TRUE(g->isGameOverShown());
     PlayerInfo* info = PlayerInfo::getInstance();

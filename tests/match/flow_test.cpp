@@ -215,7 +215,7 @@ TEST_F(Match, TheOpponentsEventsAreReplayedOneAFrame)
     EXPECT_EQ(g->cellAt(4, 2)->hits, 1);
     EXPECT_EQ(g->lastDrop, eng::Vec2(4, 2));
     EXPECT_TRUE(g->cellAt(4, 2)->lastMove->isVisible());
-    EXPECT_EQ(g->score, 4);
+    EXPECT_EQ(g->getScore(), 4);
     EXPECT_TRUE(flow->isMyTurn());
     EXPECT_TRUE(played(sounds(), SOUND_TURN));
     EXPECT_FLOAT_EQ(flow->turnTime, 15 - 0.0f);
