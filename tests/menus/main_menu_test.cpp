@@ -9,6 +9,7 @@
 #include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/ChoicePopup.h"
+#include "ui/SceneRegistry.h"
 
 #include <ctime>
 
@@ -172,6 +173,28 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitLikeTheBackButton)
         EXPECT_EQ(choice->getParent(), find<MainScene>());
         EXPECT_EQ(choice->getLocalZOrder(), 100);
     }
+}
+
+TEST_F(MainMenuTest, OnlyADevelopmentMenuShowsTheEditorButton)
+{
+    player().setAttendanceDay(todayKey());
+    auto editorButtons = [&] {
+        int n = 0;
+        walk([&](eng::Node* node) { n += dynamic_cast<Button*>(node) && node->getTag() == 56; });
+        return n;
+    };
+    enter();
+    EXPECT_EQ(editorButtons(), 0);
+    MainScene::setEditorButtonShown(true);
+    enter();
+    MainScene::setEditorButtonShown(false);
+    EXPECT_EQ(editorButtons(), 1);
+    static int editors = 0;
+    SceneRegistry::set(SceneId::EDITOR, [] { ++editors; return eng::Scene::create(); });
+    tap({560, 1110});
+    EXPECT_EQ(editors, 1);
+    EXPECT_TRUE(eng::Director::get()->hasPendingScene());
+    SceneRegistry::set(SceneId::EDITOR, nullptr);
 }
 
 TEST_F(MainMenuTest, SocialLinkAlternatesAndModesLeaveForTheirScreens)

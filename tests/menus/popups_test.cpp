@@ -203,6 +203,21 @@ TEST_F(MenuPopupsTest, SettingsTakeEffectAtOnceAndSurviveARestart)
     EXPECT_EQ(player().getBGColorType(), 0);
 }
 
+TEST_F(MenuPopupsTest, ThePrivacyButtonShowsOnlyWhereConsentRulesApply)
+{
+    for (bool consent : {false, true}) {
+        host.consentOn = consent;
+        enterMenu();
+        openFromMenu<SettingPopup>({670, 1110});
+        Button* privacy = nullptr;
+        walk([&](eng::Node* n) {
+            if (n->getTag() == 44) privacy = dynamic_cast<Button*>(n);
+        });
+        EXPECT_EQ(privacy != nullptr, consent);
+        if (privacy) EXPECT_EQ(privacy->getPosition(), eng::Vec2(360, 330));
+    }
+}
+
 TEST_F(MenuPopupsTest, AGrantedRewardOpensOneRewardPopupAndPaysOnce)
 {
     openFromMenu<SettingPopup>({670, 1110});
