@@ -84,6 +84,7 @@ bool MoreScene::init()
                 // Installed: dimmed, and back to that dim after a press.
                 icon->setOpacity(INSTALLED_TAG);
                 icon->setTag(INSTALLED_TAG);
+                icon->setCascadeOpacity(false);   // the mark itself stays clear
                 if (eng::Sprite* mark = eng::Sprite::create(pics.path[1])) {
                     mark->setAnchorPoint({0.5f, 0});
                     mark->setPosition(icon->getContentSize().width / 2, 0);

@@ -501,3 +501,32 @@ TEST_F(MorePageTest, TheIconOrderIsRandomAndTheBackKeyLeaves)
 }
 
 } // namespace
+
+namespace {
+
+// The sample CDN of tools/cdn/ makes a ready promotion in every country.
+TEST_F(MoreTest, TheSampleCdnIsComplete)
+{
+    const std::string site = testsupport::sourceDir() + "tools/cdn/site";
+    for (const auto& entry : fs::recursive_directory_iterator(site)) {
+        if (!entry.is_regular_file()) continue;
+        std::string body = readBytes(entry.path().string());
+        const std::string path = entry.path().string().substr(site.size());
+        for (size_t at; (at = body.find("http://cdn.invalid")) != std::string::npos;)
+            body.replace(at, 18, server.url());
+        Reply r;
+        r.body = body;
+        server.route(path, r);
+    }
+    for (const char* country : {"kr", "us", "de", ""}) {
+        SCOPED_TRACE(country);
+        MoreManager::closeInstance();
+        MoreManager::nativeMoreSet("AOS_PACKAGE", "webp", country, OWN_ID, "", 1, 0);
+        ASSERT_TRUE(networkIdle());
+        EXPECT_TRUE(more()->isReady());
+        EXPECT_GE(more()->getApps().size(), 12u);
+        for (const auto& a : more()->getApps()) EXPECT_NE(a.appId, OWN_ID);
+    }
+}
+
+} // namespace
