@@ -155,7 +155,7 @@ TEST(Options, FlagsAndTheirErrors)
     ShellOptions c;
     ASSERT_TRUE(parseOptions({"--cdn", "http://127.0.0.1:8000", "--policy-host", "https://p.example/",
                               "--ip-check", "http://127.0.0.1:8000/ipcheck", "--gdpr-host", "http://g.example",
-                              "--package", "com.plovtek.other", "--installed", "a.b,,c.d", "--scene", "editor"}, c, err)) << err;
+                              "--package", "com.plovtek.other", "--installed", "a.b,,c.d", "--scene", "gdpr"}, c, err)) << err;
     EXPECT_EQ(c.cdn, "http://127.0.0.1:8000");
     EXPECT_EQ(c.policyHost, "https://p.example/");
     EXPECT_EQ(c.ipCheck, "http://127.0.0.1:8000/ipcheck");

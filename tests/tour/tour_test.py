@@ -57,13 +57,35 @@ def with_dump(text, dump):
     return "\n".join(out) + "\n"
 
 
+_cdn = []
+
+
+def cdn_base():
+    """The sample CDN of tools/cdn/ on loopback, started once for the tour (stops with it)."""
+    if not _cdn:
+        p = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "cdn", "serve.py"), "--parent",
+                              str(os.getpid())], stdout=subprocess.PIPE, text=True)
+        _cdn.append(p.stdout.readline().strip())
+    return _cdn[0]
+
+
+def args_of(text):
+    """The "# args:" flags; a "# cdn: local" stop gets the sample CDN's four addresses first."""
+    args = header(text, "args")
+    if header(text, "cdn") == ["local"]:
+        base = cdn_base()
+        args = ["--cdn", base, "--policy-host", base, "--gdpr-host", base, "--ip-check", base + "/ipcheck"] + [
+            a.replace("@CDN@", base) for a in args]
+    return args
+
+
 def run(binary, script, data, cwd, dump):
     with open(script, encoding="utf-8") as f:
         text = f.read()
     runnable = os.path.join(data, "..", os.path.basename(script))
     with open(runnable, "w", encoding="utf-8") as f:
         f.write(with_dump(text, dump))
-    cmd = [binary, "--headless", "--data-dir", data, "--clock", CLOCK, "--seed", SEED] + header(text, "args") + [
+    cmd = [binary, "--headless", "--data-dir", data, "--clock", CLOCK, "--seed", SEED] + args_of(text) + [
         "--script", runnable]
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     try:
@@ -82,9 +104,15 @@ def run(binary, script, data, cwd, dump):
 def scenes_of(binary):
     """The scene names of `--help` ("--scene NAME  start in a scene: intro, main, stage N, ...")."""
     p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60)
-    for line in (p.stdout + p.stderr).splitlines():
+    lines = (p.stdout + p.stderr).splitlines()
+    for i, line in enumerate(lines):
         if line.strip().startswith("--scene"):
             listed = line.split(":", 1)[1]
+            # The list may go on in the indented lines that follow.
+            for more in lines[i + 1:]:
+                if not more.startswith("    ") or more.strip().startswith("--"):
+                    break
+                listed += more
             return [w.split()[0] for w in listed.split(",") if w.strip()]
     return []
 
