@@ -156,6 +156,11 @@ bool Script::parse(const std::string& text, std::string& error)
             if (w.size() != 2 || (w[1] != "back" && w[1] != "return" && w[1] != "delete"))
                 return fail("key knows 'back', 'return' and 'delete'");
             add(ScriptStep{w[1] == "back" ? ScriptStep::KeyBack : w[1] == "return" ? ScriptStep::KeyReturn : ScriptStep::KeyDelete});
+        } else if (cmd == "end") {
+            if (w.size() != 2 || (w[1] != "won" && w[1] != "lost")) return fail("end knows 'won' and 'lost'");
+            ScriptStep s{ScriptStep::EndGame};
+            s.flag = w[1] == "won";
+            add(s);
         } else if (cmd == "type") {
             if (w.size() < 2) return fail("type needs the text to type");
             ScriptStep s{ScriptStep::Type};
@@ -255,6 +260,9 @@ bool Script::runFrame(ScriptActions& act, std::string& error)
         case ScriptStep::HostGameStart: act.hostGameStart(s.flag, s.bytes, s.bytes2); break;
         case ScriptStep::HostSet:
             if (!act.hostSet(s.text, s.value, err)) return fail(err);
+            break;
+        case ScriptStep::EndGame:
+            if (!act.endGame(s.flag)) return fail("end: no board is running");
             break;
         case ScriptStep::Type:
             if (!act.typeText(s.text)) return fail("type: no text box is being edited");

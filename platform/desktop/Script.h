@@ -12,7 +12,7 @@ struct ScriptStep {
     enum Kind {
         Wait, Down, Move, Up, Cancel, KeyBack, Screenshot, Dump, Quit,
         HostReceive, HostReceiveText, HostReceiveBytes, HostGameStart, HostSet,
-        Type, KeyReturn, KeyDelete, HttpWait
+        Type, KeyReturn, KeyDelete, HttpWait, EndGame
     } kind;
     explicit ScriptStep(Kind k) : kind(k) {}
     int line = 0;
@@ -23,7 +23,7 @@ struct ScriptStep {
     std::string text;            // file names, texts, host set name
     std::string value;           // host set value
     std::vector<uint8_t> bytes, bytes2;
-    bool flag = false;           // HostGameStart: me first
+    bool flag = false;           // HostGameStart: me first; EndGame: won
 };
 
 // What running a script does; the shell implements it, tests may fake it.
@@ -47,6 +47,9 @@ public:
     virtual bool typeText(const std::string& text) { (void)text; return false; }
     virtual bool keyReturn() { return false; }
     virtual bool keyDelete() { return false; }
+    // Ends the running board's game at once, won or lost, as its last move
+    // would; false when no board is running.
+    virtual bool endGame(bool won) { (void)won; return false; }
     // True when no HTTP request is running.
     virtual bool networkIdle() { return true; }
 };

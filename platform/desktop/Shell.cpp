@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/session/GameManager.h"
+#include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
@@ -23,6 +24,7 @@
 #include "platform/desktop/HostGlue.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StateDump.h"
+#include "services/AlertPopup.h"
 #include "services/PlayerInfo.h"
 #include "ui/SceneRegistry.h"
 
@@ -73,6 +75,14 @@ public:
     bool hostSet(const std::string& name, const std::string& value, std::string& error) override
     {
         return desktopHostSet(name, value, error);
+    }
+    bool endGame(bool won) override
+    {
+        GameScene* g = runningGameScene();
+        if (!g) return false;
+        GameManager::getInstance()->setWin(won);
+        g->showGameoverPopup();
+        return true;
     }
     bool typeText(const std::string& text) override
     {
@@ -129,6 +139,10 @@ bool launch(const ShellOptions& o)
         scene = SceneRegistry::create(SceneId::INTRO);
     } else if (o.scene == "main") {
         scene = SceneRegistry::create(SceneId::MAIN);
+    } else if (o.scene == "alert") {
+        // No screen opens the alert yet; this shows it over the menu.
+        scene = SceneRegistry::create(SceneId::MAIN);
+        if (AlertPopup* alert = scene ? AlertPopup::create(ALERT_REQUIRED_GAMECENTER) : nullptr) scene->addChild(alert, 100);
     } else if (o.scene == "select") {
         gm->setGameMode(MODE_STAGE);
         scene = SceneRegistry::create(SceneId::STAGE_SELECT);

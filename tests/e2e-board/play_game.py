@@ -247,6 +247,7 @@ def main():
         check(result["now"]["endlessBestScore"] == score == whole["player"]["endlessBestScore"], "the best kept")
     if SCREENS:
         save_screen("endless-gameover", script + ["wait 0.5", "screenshot endless-gameover.png"])
+        save_screen("popup-endless-best", script + ["wait 1.3", "screenshot popup-endless-best.png"])
         for name, done in shots.items():
             check(done, "screenshot " + name)
     print("played %d moves, score %d" % (moves, score))

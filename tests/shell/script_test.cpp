@@ -31,6 +31,8 @@ struct Recorder : ScriptActions {
     bool keyReturn() override { note("return"); return editing; }
     bool keyDelete() override { note("delete"); return editing; }
     bool networkIdle() override { return busyFrames == 0 || --busyFrames == 0; }
+    bool board = true;
+    bool endGame(bool won) override { note(won ? "end won" : "end lost"); return board; }
 
     // Runs the script the way the shell does: one runFrame per frame.
     void run(Script& s, int maxFrames = 1000)
@@ -67,6 +69,8 @@ TEST(Script, BadLinesReportTheirLineNumber)
         {"host gamestart 2 - -", "script:1: host gamestart needs ME_FIRST(0|1) FIRST_HEX SECOND_HEX"},
         {"tap nan 3", "script:1: tap needs X Y (each within +-100000)"},
         {"screenshot", "script:1: screenshot needs a file name"},
+        {"end", "script:1: end knows 'won' and 'lost'"},
+        {"end draw", "script:1: end knows 'won' and 'lost'"},
     };
     for (auto& c : cases) {
         Script s;
@@ -102,6 +106,21 @@ TEST(Script, WaitCountsFramesAndHostCommandsParse)
         "30:recv 34 [a|b  c]", "30:recv 3 #2", "30:start 1 0 2", "30:set consent_delay=2", "32:shot x.png",
     };
     EXPECT_EQ(r.log, want);
+}
+
+TEST(Script, EndingAGameNeedsABoard)
+{
+    Script s;
+    std::string err;
+    ASSERT_TRUE(s.parse("end won\nframes 1\nend lost\n", err)) << err;
+    Recorder r;
+    r.run(s);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"0:end won", "1:end lost"}));
+    Script again;
+    ASSERT_TRUE(again.parse("wait 0\nend won\n", err));
+    r.board = false;
+    EXPECT_FALSE(again.runFrame(r, err));
+    EXPECT_EQ(err, "script:2: end: no board is running");
 }
 
 TEST(Script, AFailedStepStopsWithItsLine)

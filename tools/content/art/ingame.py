@@ -48,13 +48,18 @@ def cell_special_plus():
 
 
 def cell_special_remover():
+    """See-through, so that the cells a lifted remover would hit show under it."""
     s, ctx = surface(CELL_W, CELL_H)
     hexagon(ctx, CX, CY + 3, CELL_R, 5)
-    set_colour(ctx, darken(RED, 0.35), 0.85)
+    set_colour(ctx, darken(RED, 0.35), 0.45)
     ctx.fill()
     hexagon(ctx, CX, CY, CELL_R, 5)
-    set_colour(ctx, RED, 0.82)
+    set_colour(ctx, RED, 0.42)
     ctx.fill()
+    hexagon(ctx, CX, CY, CELL_R - 1.5, 5)
+    set_colour(ctx, RED, 0.95)
+    ctx.set_line_width(3)
+    ctx.stroke()
     hexagon(ctx, CX, CY, CELL_R - 8, 3)
     ctx.set_dash([7, 5])
     set_colour(ctx, "#FFFFFF", 0.9)
