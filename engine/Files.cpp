@@ -77,18 +77,72 @@ void Files::setSearchPaths(std::vector<std::string> roots)
 std::string Files::fullPath(const std::string& name) const
 {
     if (name.empty()) return "";
-    if (name.front() == '/' || roots_.empty()) return isFile(name) ? name : "";
+    if (name.front() == '/') return isFile(name) ? name : "";
+    if (roots_.empty() && !reader_) return isFile(name) ? name : "";
     for (const std::string& root : roots_) {
         std::string p = root + name;
         if (isFile(p)) return p;
     }
-    return "";
+    return reader_ ? fromAssets(name) : "";
+}
+
+void Files::setAssetReader(AssetReader reader, const std::string& cacheDir, const std::string& cacheTag)
+{
+    reader_ = std::move(reader);
+    cacheDir_ = withSlash(cacheDir);
+    absentAssets_.clear();
+    if (!reader_ || cacheDir_.empty()) return;
+    // A cache from another version of the assets goes as a whole.
+    std::string tag;
+    const std::string tagFile = cacheDir_ + ".tag";
+    if (!readFile(tagFile, tag) || tag != cacheTag) {
+        std::error_code ec;
+        fs::remove_all(cacheDir_, ec);
+        fs::create_directories(cacheDir_, ec);
+        if (ec || !writeAtomic(tagFile, cacheTag)) log("assets: cannot prepare the cache %s", cacheDir_.c_str());
+    }
+}
+
+std::string Files::fromAssets(const std::string& name) const
+{
+    // Names come from the game's own code and data; one that climbs out of the
+    // cache is not a resource.
+    if (name.find("..") != std::string::npos || absentAssets_.count(name)) return "";
+    const std::string cached = cacheDir_ + name;
+    if (isFile(cached)) return cached;
+    std::string bytes;
+    if (!reader_(name, bytes)) {
+        absentAssets_.insert(name);
+        return "";
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(cached).parent_path(), ec);
+    std::string reason;
+    if (!writeAtomic(cached, bytes, &reason)) {
+        log("assets: cannot copy %s into the cache: %s", name.c_str(), reason.c_str());
+        return "";
+    }
+    return cached;
 }
 
 bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
 
 bool Files::readAll(const std::string& name, std::string& out) const
 {
+    // Whole reads go straight to the reader: no copy in the cache is needed.
+    if (reader_ && !name.empty() && name.front() != '/' && name.find("..") == std::string::npos) {
+        for (const std::string& root : roots_)
+            if (isFile(root + name)) return readFile(root + name, out);
+        if (isFile(cacheDir_ + name)) return readFile(cacheDir_ + name, out);
+        if (absentAssets_.count(name)) return false;
+        std::string bytes;
+        if (!reader_(name, bytes)) {
+            absentAssets_.insert(name);
+            return false;
+        }
+        out.swap(bytes);
+        return true;
+    }
     const std::string path = fullPath(name);
     return !path.empty() && readFile(path, out);
 }

@@ -2,7 +2,9 @@
 // File service: writable directory, resource search path, existence test,
 // whole-file reads, and the record of resources that were asked for and missing.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -19,7 +21,15 @@ public:
     // looked up as root + name. Absolute names are used as they are.
     void setSearchPaths(std::vector<std::string> roots);
     const std::vector<std::string>& getSearchPaths() const { return roots_; }
-    // The full path of a resource, or "" when no root holds it.
+    // Packaged resources that are not files (an Android app's assets): the
+    // reader fills `out` with a resource's bytes, or answers false. Roots are
+    // tried first. A resource that code needs as a file is copied once into
+    // cacheDir (emptied when cacheTag, e.g. the app's version, changes).
+    using AssetReader = std::function<bool(const std::string& name, std::string& out)>;
+    void setAssetReader(AssetReader reader, const std::string& cacheDir, const std::string& cacheTag);
+    bool hasAssetReader() const { return bool(reader_); }
+
+    // The full path of a resource, or "" when no root (and no asset reader) holds it.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
     // Reads a resource (or an absolute path) whole; false when it cannot be read.
@@ -62,6 +72,10 @@ private:
     std::vector<std::string> roots_;
     std::vector<std::string> missing_;
     int lockFd_ = -1;
+    AssetReader reader_;
+    std::string cacheDir_;
+    mutable std::unordered_set<std::string> absentAssets_;   // asked once, not asked again
+    std::string fromAssets(const std::string& name) const;
 };
 
 } // namespace eng

@@ -3,7 +3,6 @@
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
 #include "bridge/dispatch/HostDispatch.h"
-#include "engine/Files.h"
 #include "engine/Log.h"
 #include "platform/android/AndroidManager.h"
 
@@ -44,19 +43,6 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
     AndroidManager::setJavaVM(vm);
     Adapter::setHost(AndroidManager::getInstance());
     return JNI_VERSION_1_6;
-}
-
-// Called once by the app before anything else: where the save data goes and
-// where the game's resources are found.
-JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_nativeSetPaths(JNIEnv* env, jclass, jstring writable,
-                                                                       jstring resources)
-{
-    std::string dir = toUtf8(env, writable);
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    eng::Files::get()->setWritablePath(dir);
-    std::string root = toUtf8(env, resources);
-    if (!root.empty() && root.back() != '/') root += '/';
-    if (!root.empty()) eng::Files::get()->setSearchPaths({root});
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receive(JNIEnv*, jclass, jint code)

@@ -1,3 +1,4 @@
+import com.plovtek.tessarinth.NativeGame;
 import com.plovtek.utils.JNIManager;
 
 import java.lang.reflect.Method;
@@ -86,10 +87,9 @@ public class JniBoundaryTest {
     public static void main(String[] args) throws Exception {
         boolean full = args.length > 0 && args[0].equals("full");
         System.loadLibrary("tessarinth");
-        System.loadLibrary("tessarinth_jnitest");
         Path dir = Files.createTempDirectory("tess-jni");
         try {
-            JNIManager.nativeSetPaths(dir.toString(), "");
+            check(NativeGame.nativeInit(dir.toString(), null), "the writable directory is handed over");
             if (full) fullHost(dir); else partialHost(dir);
         } finally {
             try (var files = Files.walk(dir)) {

@@ -40,7 +40,6 @@ public class JNIManager {
     public static boolean ump_getConsentOn() { calls.add("ump_getConsentOn"); return true; }
     public static boolean ump_getConsentProcessEnd() { calls.add("ump_getConsentProcessEnd"); return true; }
 
-    public static native void nativeSetPaths(String writableDir, String resourceRoot);
     public static native void receive(int code);
     public static native void receiveInt(int code, int value);
     public static native void receiveChar(int code, String text);

@@ -31,7 +31,6 @@ public class JNIManager {
     public static void ump_consentRequest() { calls.add("ump_consentRequest"); }
     public static boolean ump_getConsentOn() { calls.add("ump_getConsentOn"); return true; }
 
-    public static native void nativeSetPaths(String writableDir, String resourceRoot);
     public static native void receive(int code);
     public static native void receiveInt(int code, int value);
     public static native void receiveChar(int code, String text);

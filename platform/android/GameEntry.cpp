@@ -1,0 +1,248 @@
+// The engine entry an Android activity drives (com.plovtek.tessarinth.NativeGame):
+// the writable directory and an asset reader handed over once, the surface
+// created and resized, one frame step at a time, touches in surface pixels,
+// the back key, pause and resume, and quitting. All calls come on one thread,
+// the one that draws.
+#include "app/AppDelegate.h"
+#include "bridge/Utf16.h"
+#include "consent/ConsentHosts.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/net/HttpClient.h"
+#include "platform/android/AndroidManager.h"
+#include "services/PlayerInfo.h"
+
+#include <jni.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+jobject assetReader = nullptr;   // global reference while the game runs
+jmethodID readMethod = nullptr;
+bool launched = false;
+
+JNIEnv* currentEnv()
+{
+    JavaVM* vm = AndroidManager::getJavaVM();
+    JNIEnv* env = nullptr;
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return nullptr;
+    return env;
+}
+
+std::string toUtf8(JNIEnv* env, jstring s)
+{
+    if (!s) return {};
+    const jsize n = env->GetStringLength(s);
+    std::u16string u(static_cast<size_t>(n), u'\0');
+    env->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
+    return utf16ToUtf8(u);
+}
+
+// One packaged file through the activity's reader: byte[] read(String name),
+// null when there is no such asset.
+bool readAsset(const std::string& name, std::string& out)
+{
+    JNIEnv* env = currentEnv();
+    if (!env || !assetReader) return false;
+    const std::u16string u = utf8ToUtf16(name);
+    jstring jname = env->NewString(reinterpret_cast<const jchar*>(u.data()), jsize(u.size()));
+    if (!jname) { env->ExceptionClear(); return false; }
+    auto bytes = static_cast<jbyteArray>(env->CallObjectMethod(assetReader, readMethod, jname));
+    env->DeleteLocalRef(jname);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        eng::log("assets: reading %s threw", name.c_str());
+        return false;
+    }
+    if (!bytes) return false;
+    out.resize(size_t(env->GetArrayLength(bytes)));
+    if (!out.empty()) env->GetByteArrayRegion(bytes, 0, jsize(out.size()), reinterpret_cast<jbyte*>(out.data()));
+    env->DeleteLocalRef(bytes);
+    return true;
+}
+
+// The asset cache is valid for one version of the assets; without one it is
+// made fresh on every start.
+std::string assetVersion(JNIEnv* env, jobject reader)
+{
+    jclass cls = env->GetObjectClass(reader);
+    jmethodID m = env->GetMethodID(cls, "version", "()Ljava/lang/String;");
+    env->DeleteLocalRef(cls);
+    std::string v;
+    if (!m) {
+        env->ExceptionClear();
+    } else {
+        auto s = static_cast<jstring>(env->CallObjectMethod(reader, m));
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        else if (s) v = toUtf8(env, s);
+        if (s) env->DeleteLocalRef(s);
+    }
+    if (v.empty()) v = "run-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return v;
+}
+
+// Surface pixels (origin top left) to design points (origin bottom left).
+eng::Vec2 toDesign(float x, float y)
+{
+    const eng::Size px = eng::Director::get()->getFrameSize();
+    if (px.width <= 0 || px.height <= 0) return {0, 0};
+    const eng::Size d = eng::DESIGN_SIZE;
+    return {x * d.width / px.width, d.height - y * d.height / px.height};
+}
+
+eng::EventDispatcher* events() { return eng::Director::get()->getEventDispatcher(); }
+} // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeInit(JNIEnv* env, jclass, jstring writableDir,
+                                                                           jobject reader)
+{
+    std::string dir = toUtf8(env, writableDir);
+    if (dir.empty()) {
+        eng::log("nativeInit: no writable directory; nothing could be saved");
+        return JNI_FALSE;
+    }
+    if (dir.back() != '/') dir += '/';
+    eng::Files* files = eng::Files::get();
+    files->setWritablePath(dir);
+    std::string error;
+    if (!ConsentHosts::get().loadFile(dir + ConsentHosts::FILE_NAME, &error)) eng::log("%s", error.c_str());
+
+    if (assetReader) env->DeleteGlobalRef(assetReader);
+    assetReader = nullptr;
+    files->setSearchPaths({});
+    if (!reader) {
+        files->setAssetReader(nullptr, "", "");
+        return JNI_TRUE;
+    }
+    jclass cls = env->GetObjectClass(reader);
+    readMethod = env->GetMethodID(cls, "read", "(Ljava/lang/String;)[B");
+    env->DeleteLocalRef(cls);
+    if (!readMethod) {
+        env->ExceptionClear();
+        eng::log("nativeInit: the asset reader has no byte[] read(String)");
+        return JNI_FALSE;
+    }
+    assetReader = env->NewGlobalRef(reader);
+    files->setAssetReader(readAsset, dir + "asset-cache/", assetVersion(env, reader));
+    return JNI_TRUE;
+}
+
+// The first call opens the display and runs the launch handler; later ones
+// are the screen-size handler. The canvas is stretched over the surface, so
+// the density changes nothing of the layout.
+JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceCreated(JNIEnv*, jclass, jint width,
+                                                                                     jint height, jfloat)
+{
+    if (width <= 0 || height <= 0) return JNI_FALSE;
+    eng::Director* d = eng::Director::get();
+    if (launched) {
+        eng::Display::get()->setPixelSize({float(width), float(height)});
+        AppDelegate::applicationScreenSizeChanged(width, height);
+        return JNI_TRUE;
+    }
+    eng::DisplayOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    o.headless = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!eng::Display::get()->open(o)) return JNI_FALSE;
+    d->setHasWindow(true);
+    d->setFrameSize({float(width), float(height)});
+    if (!eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
+    launched = AppDelegate::applicationDidFinishLaunching();
+    return launched ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceChanged(JNIEnv* env, jclass cls, jint width,
+                                                                                  jint height, jfloat density)
+{
+    if (launched) Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceCreated(env, cls, width, height, density);
+}
+
+// One frame: `seconds` since the last one (held to 0.1 s, so a stall does not
+// fast-forward the game). False once the game has asked to end.
+JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeStep(JNIEnv*, jclass, jfloat seconds)
+{
+    if (!launched) return JNI_FALSE;
+    eng::Director* d = eng::Director::get();
+    if (d->isEndRequested()) return JNI_FALSE;
+    const float dt = std::clamp(float(seconds), 0.0f, 0.1f);
+    if (d->isAnimating()) {
+        if (eng::Clock::isFixed()) eng::Clock::advance(dt);
+        d->stepFrame(dt);
+        eng::Display::get()->renderFrame();
+    }
+    return d->isEndRequested() ? JNI_FALSE : JNI_TRUE;
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchDown(JNIEnv*, jclass, jfloat x, jfloat y)
+{
+    if (launched) events()->touchBegan(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchMove(JNIEnv*, jclass, jfloat x, jfloat y)
+{
+    if (launched && events()->isTouchDown()) events()->touchMoved(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchUp(JNIEnv*, jclass, jfloat x, jfloat y)
+{
+    if (launched && events()->isTouchDown()) events()->touchEnded(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchCancel(JNIEnv*, jclass)
+{
+    if (launched && events()->isTouchDown()) events()->touchCancelled();
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeBackKey(JNIEnv*, jclass)
+{
+    if (!launched) return;
+    events()->keyPressed(eng::KeyCode::Back);
+    events()->keyReleased(eng::KeyCode::Back);
+}
+
+// The background handler: the frame loop stops and the save reaches the disk
+// (a process in the background may be killed without notice).
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativePause(JNIEnv*, jclass)
+{
+    if (!launched) return;
+    if (events()->isTouchDown()) events()->touchCancelled();
+    AppDelegate::applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeResume(JNIEnv*, jclass)
+{
+    if (launched) AppDelegate::applicationWillEnterForeground();
+}
+
+// The activity ends: the newest record reaches the disk (and a waiting upload
+// the host), then the game lets go of the display and the reader.
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeQuit(JNIEnv* env, jclass)
+{
+    PlayerInfo::getInstance()->flush();
+    if (launched) {
+        eng::HttpClient::get()->cancelAll();
+        eng::Director::get()->reset();
+        eng::Audio::get()->close();
+        eng::Display::get()->close();
+        launched = false;
+    }
+    eng::Files::get()->setAssetReader(nullptr, "", "");
+    if (assetReader) env->DeleteGlobalRef(assetReader);
+    assetReader = nullptr;
+}
+
+} // extern "C"

@@ -1,0 +1,29 @@
+package com.plovtek.tessarinth;
+
+// The native game's engine entry, as the activity declares it. Every call comes
+// on the thread that draws (a GLSurfaceView's renderer thread, say); positions
+// are surface pixels with the origin at the top left.
+public final class NativeGame {
+    static { System.loadLibrary("tessarinth"); }
+
+    private NativeGame() {}
+
+    // Once, before the surface: where the save data goes and how packaged
+    // assets are read. False when the directory is missing or the reader unusable.
+    public static native boolean nativeInit(String writableDir, AssetReader reader);
+    // The first call starts the game; later ones are size changes.
+    public static native boolean nativeSurfaceCreated(int width, int height, float density);
+    public static native void nativeSurfaceChanged(int width, int height, float density);
+    // One frame, `seconds` after the last one; false once the game asks to end.
+    public static native boolean nativeStep(float seconds);
+    public static native void nativeTouchDown(float x, float y);
+    public static native void nativeTouchMove(float x, float y);
+    public static native void nativeTouchUp(float x, float y);
+    public static native void nativeTouchCancel();
+    public static native void nativeBackKey();
+    // onPause: the loop stops and the save is written; onResume starts it again.
+    public static native void nativePause();
+    public static native void nativeResume();
+    // onDestroy: the save is written and the game lets go of everything.
+    public static native void nativeQuit();
+}
