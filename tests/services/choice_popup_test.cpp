@@ -52,19 +52,23 @@ protected:
     }
     void TearDown() override
     {
+        held.clear();
         for (SceneId id : {SceneId::MAIN, SceneId::BOARD}) SceneRegistry::set(id, nullptr);
         Adapter::setHost(nullptr);
         HeadlessTest::TearDown();
     }
 
-    // Adds the popup, lets it open, and forgets what opening sent.
+    // Adds the popup and lets it open. The test keeps a reference, so the
+    // popup can still be asked about once it has gone.
     template <class P>
     P* open(P* popup)
     {
+        held.emplace_back(popup);
         scene->addChild(popup, 100);
         stepFrames(13);
         return popup;
     }
+    std::vector<eng::RefPtr<eng::Node>> held;
     std::string messageOf(HexaPopup* p) const
     {
         for (eng::Node* c : p->getContent()->getChildren())
@@ -177,8 +181,8 @@ TEST_F(Questions, TheMoreButtonAsksTheHostWhileThePromotionIsNotReady)
 
 TEST_F(Questions, ButtonsComeWithTheOpenFrame)
 {
-    ChoicePopup* choice = ChoicePopup::create(CHOICE_QUIT_GAME);
-    scene->addChild(choice, 100);
+    eng::RefPtr<ChoicePopup> choice(ChoicePopup::create(CHOICE_QUIT_GAME));
+    scene->addChild(choice.get(), 100);
     stepFrames(5);
     tap({560, 175});
     EXPECT_FALSE(choice->isAnswered());
