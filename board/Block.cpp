@@ -79,6 +79,25 @@ const Block::Shape& Block::shapeOf(int code)
     }
 }
 
+const FreeCells::Shape& Block::fitShapeOf(int code)
+{
+    static const auto table = [] {
+        std::array<FreeCells::Shape, DEAL_CODES.size() + 1> t{};
+        auto fill = [](FreeCells::Shape& f, const Shape& s) {
+            for (int i = 0; i < s.count; ++i) f.add(s.dx[i], s.dy[i]);
+        };
+        for (size_t i = 0; i < DEAL_CODES.size(); ++i) fill(t[i], shapeOf(DEAL_CODES[i]));
+        fill(t.back(), shapeOf(REMOVER_CODE));
+        return t;
+    }();
+    if (code == REMOVER_CODE) return table.back();
+    // Where each family starts in DEAL_CODES, and how many shapes it has.
+    static constexpr int FIRST[9] = {0, 1, 2, 3, 7, 10, 13, 16, 22}, SHAPES[9] = {1, 1, 1, 4, 3, 3, 3, 6, 3};
+    const int family = code / 100, variant = code % 100;
+    if (code < 0 || family > 8 || variant >= SHAPES[family]) return table[0];   // a single cell
+    return table[size_t(FIRST[family] + variant)];
+}
+
 std::vector<eng::Vec2> Block::getCellIndex(int code)
 {
     const Shape& s = shapeOf(code);
@@ -107,6 +126,14 @@ void Block::createBlock(int c, bool frozen)
     code = c;
     organizerlBlock();
     createShadow();
+    refreshFitShape();
+}
+
+void Block::refreshFitShape()
+{
+    fitShape_ = FreeCells::Shape{};
+    for (const Cell* c : cells)
+        if (c) fitShape_.add(int(c->index.x), int(c->index.y));
 }
 
 void Block::addCell(Cell** slot, int colour, eng::Vec2 offset, bool frozen)
@@ -135,6 +162,7 @@ void Block::addCell(Cell** slot, int colour, eng::Vec2 offset, bool frozen)
         }
     }
     *slot = c;
+    refreshFitShape();
 }
 
 void Block::organizerlBlock()
@@ -200,6 +228,7 @@ void Block::clearBlock()
         shadows[size_t(i)] = nullptr;
     }
     code = NO_CODE;
+    refreshFitShape();
 }
 
 bool Block::isEnabledBlock() const

@@ -22,6 +22,8 @@ public:
     };
     // Codes outside the catalogue are a single cell.
     static const Shape& shapeOf(int code);
+    // The same shape as the fit tests use it (shifts over the free-cell bits).
+    static const FreeCells::Shape& fitShapeOf(int code);
     static std::vector<eng::Vec2> getCellIndex(int code);
     // Every code the random deal can produce, in catalogue order.
     static const std::array<int, 25>& dealCodes();
@@ -48,6 +50,9 @@ public:
     eng::Sprite* shadow(int i) const { return shadows[size_t(i)]; }
     // The code the piece was last made from; NO_CODE once emptied.
     int getCode() const { return code; }
+    // The piece's cells as the fit tests use them; kept by createBlock,
+    // addCell and clearBlock, the only places that change the cells.
+    const FreeCells::Shape& fitShape() const { return fitShape_; }
 
     eng::Vec2 home;
     std::array<Cell*, MAX_CELLS> cells{};
@@ -58,5 +63,7 @@ protected:
 
 private:
     void addShadow(int i, eng::Texture* texture);
+    void refreshFitShape();
     int code = NO_CODE;
+    FreeCells::Shape fitShape_;
 };

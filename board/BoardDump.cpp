@@ -71,7 +71,7 @@ Json::Value dumpBoard(const GameScene* g)
             index.append(b);
             cell["index"] = index;
             cell["code"] = c->contentCode;
-            cell["hits"] = c->hits;
+            cell["hits"] = int(c->hits);
             cell["frozen"] = c->frozen;
             cell["usable"] = c->usable;
             cells.append(cell);

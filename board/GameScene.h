@@ -173,6 +173,13 @@ public:
 
     // --- state read by the dump, the autoplayer and tests ----------------------
     Cell* cellAt(int a, int b) const;
+    const FreeCells& freeCells() const { return freeCells_; }
+    // Whether every free-cell bit agrees with its cell's hits (debug builds
+    // check this on every fit test; tests check it after each kind of move).
+    bool freeCellsCurrent() const;
+    // The array positions where `piece` would fit with its anchor there, as
+    // bits of freeCells()' layout (what checkPlayAble asks of each piece).
+    FreeCells::Bits fitAnchors(const Block* piece) const;
     Block* getTray(int slot) const { return tray[size_t(slot)]; }
     eng::Node* getTrayArea(int slot) const { return trayAreas[size_t(slot)]; }
     Block* getDragged() const { return dragged; }
@@ -200,13 +207,8 @@ public:
 protected:
     explicit GameScene(BoardParts parts);
 
-    // Piece offsets as whole numbers, for the fit tests.
-    struct Offsets {
-        int count = 0;
-        int dx[Block::MAX_CELLS] = {}, dy[Block::MAX_CELLS] = {};
-    };
-    static Offsets offsetsOf(const Block* piece);
-    bool fitsAnywhere(const Offsets& o) const;
+    // Whether the shape fits with its anchor on some array position.
+    bool fitsAnywhere(const FreeCells::Shape& shape) const;
     // Where the cells of a piece land: each cell with a picture and the array
     // position (a, b) it covers for an anchor index (which may be off the board).
     struct Landing {
@@ -226,6 +228,8 @@ protected:
 
     eng::Node* popupNode = nullptr;
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
+    // Which of those cells are free; each board cell keeps its own bit current.
+    FreeCells freeCells_;
     std::array<eng::Node*, 3> trayAreas{};
     Block* dragged = nullptr;
     std::array<Block*, 3> tray{};

@@ -5,71 +5,69 @@
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 
-#include <cstdint>
+#include <cassert>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// Free board cells as one bit row per first index, padded so that offsets of
-// up to two cells in any direction never leave the table.
-constexpr int PAD = 2;
-constexpr int ROWS = GameScene::MAX_BOARD_SIZE + 2 * PAD;
 const char* const RESULT_TIMER = "gameover.result";
 
-struct FreeRows {
-    uint32_t row[ROWS] = {};
-};
+} // namespace
 
-uint32_t shifted(uint32_t row, int dy)
+namespace {
+
+// The shape test cell by cell, for offsets the bitboard cannot hold (no
+// piece of the catalogue has them): the anchors that fit, or only the first.
+FreeCells::Bits walkFits(const GameScene& g, const FreeCells::Shape& shape, bool firstOnly)
 {
-    return dy >= 0 ? row >> dy : row << -dy;
+    FreeCells::Bits out;
+    const int s = GameScene::BOARD_SIZE;
+    for (int i = 0; i < s; ++i) {
+        for (int j = 0; j < s; ++j) {
+            bool fits = shape.count > 0;
+            for (int k = 0; k < shape.count && fits; ++k) {
+                const int a = i + shape.dx[k], b = j + shape.dy[k];
+                const Cell* t = (a >= 0 && b >= 0 && a < s && b < s) ? g.cellAt(a, b) : nullptr;
+                fits = t && t->hits <= 0;
+            }
+            if (!fits) continue;
+            out.set(FreeCells::bitOf(i, j), true);
+            if (firstOnly) return out;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
-GameScene::Offsets GameScene::offsetsOf(const Block* piece)
+bool GameScene::freeCellsCurrent() const
 {
-    Offsets o;
-    for (const Cell* c : piece->cells) {
-        if (!c) continue;
-        o.dx[o.count] = int(c->index.x);
-        o.dy[o.count] = int(c->index.y);
-        ++o.count;
-    }
-    return o;
+    for (int a = 0; a < MAX_BOARD_SIZE; ++a)
+        for (int b = 0; b < MAX_BOARD_SIZE; ++b)
+            if (freeCells_.isFree(a, b) != (cells[a][b] && cells[a][b]->hits <= 0)) return false;
+    return true;
 }
 
-bool GameScene::fitsAnywhere(const Offsets& o) const
+bool GameScene::fitsAnywhere(const FreeCells::Shape& shape) const
 {
-    if (o.count == 0) return false;
-    const int s = BOARD_SIZE;
-    FreeRows free;
-    for (int a = 0; a < s; ++a) {
-        uint32_t bits = 0;
-        for (int b = 0; b < s; ++b)
-            if (cells[a][b] && cells[a][b]->hits <= 0) bits |= 1u << (b + PAD);
-        free.row[a + PAD] = bits;
-    }
-    const uint32_t anchors = ((1u << s) - 1) << PAD;
-    // For each first index, all second indices are tested at once: bit j of
-    // the mask survives only if every cell of the shape lands on a free cell.
-    for (int a = 0; a < s; ++a) {
-        uint32_t m = anchors;
-        for (int i = 0; i < o.count && m; ++i) {
-            const int ra = a + o.dx[i] + PAD;
-            m &= (ra >= 0 && ra < ROWS) ? shifted(free.row[ra], o.dy[i]) : 0u;
-        }
-        if (m) return true;
-    }
-    return false;
+    assert(freeCellsCurrent());
+    if (shape.exact) return freeCells_.fitsSomewhere(shape, BOARD_SIZE);
+    return walkFits(*this, shape, true).any();
+}
+
+FreeCells::Bits GameScene::fitAnchors(const Block* piece) const
+{
+    const FreeCells::Shape& shape = piece->fitShape();
+    if (shape.exact) return freeCells_.fitAnchors(shape, BOARD_SIZE);
+    return walkFits(*this, shape, false);
 }
 
 bool GameScene::checkPlayAble() const
 {
     for (const Block* piece : tray) {
         if (!piece || !piece->isEnabledBlock()) continue;
-        if (fitsAnywhere(offsetsOf(piece))) return true;
+        if (fitsAnywhere(piece->fitShape())) return true;
     }
     return false;
 }

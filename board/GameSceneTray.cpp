@@ -47,14 +47,7 @@ int GameScene::getBlockCellCount(int code)
 
 bool GameScene::isPickAble(int code) const
 {
-    const Block::Shape& s = Block::shapeOf(code);
-    Offsets o;
-    o.count = s.count;
-    for (int i = 0; i < s.count; ++i) {
-        o.dx[i] = s.dx[i];
-        o.dy[i] = s.dy[i];
-    }
-    return fitsAnywhere(o);
+    return fitsAnywhere(Block::fitShapeOf(code));
 }
 
 void GameScene::createDPBlock()

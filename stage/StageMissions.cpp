@@ -169,7 +169,7 @@ int StageMissions::hpHitsLeft() const
     long long sum = 0;
     for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
         for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-            if (const Cell* c = board().cellAt(a, b); c && c->contentCode == Cell::CELL_HP) sum += std::max(c->hits, 0);
+            if (const Cell* c = board().cellAt(a, b); c && c->contentCode == Cell::CELL_HP) sum += std::max(int(c->hits), 0);
     // The map's hits are any 32-bit numbers; their sum must not wrap.
     return int(std::min<long long>(sum, INT_MAX));
 }

@@ -1,6 +1,9 @@
 #include "BoardFixture.h"
 
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -63,6 +66,52 @@ TEST_P(FitTest, AgreesWithBruteForceOnRandomBoards)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, FitTest, ::testing::Values(5, 6));
+
+// The positions of fit_positions.txt, whose answers tools/fit_positions.py
+// worked out on its own by the plain rule.
+TEST_F(BoardTest, FitTestsAgreeWithTheFixedPositions)
+{
+    std::ifstream in(testsupport::sourceDir() + "/tests/board/fit_positions.txt");
+    ASSERT_TRUE(in) << "tests/board/fit_positions.txt";
+    const auto& codes = Block::dealCodes();
+    std::mt19937 rng(5);
+    int positions = 0, side = 0;
+    GameScene* g = nullptr;
+    for (std::string text; std::getline(in, text);) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream row(text);
+        int s = 0, tray[3] = {}, playable = 0;
+        std::string pickable, board;
+        row >> s >> tray[0] >> tray[1] >> tray[2] >> playable >> pickable >> board;
+        const int n = 2 * s - 1;
+        ASSERT_TRUE(row && pickable.size() == codes.size() && board.size() == size_t(n * n)) << text;
+        if (s != side) g = startBoard(side = s);
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                const char c = board[size_t(a * n + b)];
+                Cell* cell = g->cellAt(a, b);
+                ASSERT_EQ(cell != nullptr, c != 'x') << "(" << a << ", " << b << ") " << text;
+                if (cell) cell->hits = c == '#' ? int(rng() % 3) + 1 : -int(rng() % 2);
+            }
+        for (size_t k = 0; k < codes.size(); ++k)
+            EXPECT_EQ(g->isPickAble(codes[k]), pickable[k] == '1') << "code " << codes[k] << ": " << text;
+        for (int k = 0; k < 3; ++k) g->getTray(k)->createBlock(tray[k], false);
+        EXPECT_EQ(g->checkPlayAble(), playable == 1) << text;
+        ++positions;
+    }
+    EXPECT_GT(positions, 400);
+}
+
+TEST_F(BoardTest, EveryCatalogueShapeHasItsAnchorCell)
+{
+    // isPickAble may then test every position of the table as the anchor, as
+    // checkPlayAble does: a shape that fits has its anchor on a free cell.
+    for (int code : Block::dealCodes()) {
+        const std::vector<eng::Vec2> cells = Block::getCellIndex(code);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(cells[0], eng::Vec2(0, 0)) << code;
+    }
+}
 
 TEST_F(BoardTest, AnEmptyTrayFitsNowhere)
 {

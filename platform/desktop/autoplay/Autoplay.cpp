@@ -46,7 +46,6 @@ struct View {
     bool exists[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
     bool filled[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
 
-    bool free(int a, int b) const { return a >= 0 && b >= 0 && a < size && b < size && exists[a][b] && !filled[a][b]; }
     bool solid(int a, int b) const { return a < 0 || b < 0 || a >= size || b >= size || !exists[a][b] || filled[a][b]; }
 };
 
@@ -105,12 +104,13 @@ Choice choose(const GameScene* g)
     for (int slot = 0; slot < 3; ++slot) {
         const Block* piece = g->getTray(slot);
         if (!piece || !piece->isEnabledBlock()) continue;
-        for (int a = 0; a < v.size; ++a) {
-            for (int b = 0; b < v.size; ++b) {
-                bool fits = true;
-                for (const Cell* c : piece->cells)
-                    if (c && !v.free(a + int(c->index.x), b + int(c->index.y))) { fits = false; break; }
-                if (!fits) continue;
+        // The places it fits, from the board's own fit test, in the order
+        // first index then second (so ties go to the same place as ever).
+        const FreeCells::Bits fits = g->fitAnchors(piece);
+        for (int w = 0; w < 4; ++w) {
+            for (uint64_t bits = fits.w[w]; bits; bits &= bits - 1) {
+                const int bit = w * 64 + __builtin_ctzll(bits);
+                const int a = bit / FreeCells::STRIDE - FreeCells::PAD, b = bit % FreeCells::STRIDE - FreeCells::PAD;
                 const long value = valueOf(v, piece, a, b);
                 if (value > best.value) best = {slot, a, b, value};
             }
