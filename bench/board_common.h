@@ -1,7 +1,6 @@
 #pragma once
 // Shared set-up of the board benchmarks: the repo's resources, a scratch data
 // directory, a running board scene and a way to fill its cells.
-#include "app/Scenes.h"
 #include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
@@ -12,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
+#include "stage/ItemsAndContinue.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +41,10 @@ inline GameScene* startBoard(int side)
     d->reset();
     if (side == 5) {
         GameManager::getInstance()->setGameMode(MODE_ENDLESS);
-        d->runWithScene(createBoardScene());   // the endless board as a player gets it
+        // The endless board with its items, but without the start popup over it.
+        BoardParts parts;
+        parts.items = std::make_unique<ItemsAndContinue>();
+        d->runWithScene(GameScene::createScene(std::move(parts)));
     } else {
         d->runWithScene(GameScene::createDevelopmentScene(side));
     }

@@ -4,6 +4,7 @@
 // the end of the run and the most seen in between: scrolling makes none.
 #include "board_common.h"
 
+#include "app/Scenes.h"
 #include "engine/Event.h"
 #include "engine/Renderer.h"
 #include "menus/StageSelectScene.h"
