@@ -4,6 +4,7 @@
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
+#include "bridge/dispatch/MatchFlow.h"
 #include "bridge/dispatch/HostDispatch.h"
 #include "engine/Files.h"
 #include "menus/MenuDump.h"
@@ -31,10 +32,12 @@ void installDesktopHost(const ShellOptions& o)
     h.match = o.match;
     if (!o.name.empty()) h.playerName = o.name;
     h.matchOutcome = [] {
+        // Only the board of the match in play counts: the last match's board
+        // stays up, finished, until the next one replaces it.
         GameScene* g = runningGameScene();
-        GameManager* gm = GameManager::getInstance();
-        if (!g || !gm->isCorrectMode(MODE_MULTI) || !g->isGameOverShown()) return -1;
-        return gm->isWin() ? 1 : 0;
+        const MatchFlow* flow = MatchFlow::current();
+        if (!g || !flow || flow->isAbandoned() || &g->match() != flow || !g->isGameOverShown()) return -1;
+        return GameManager::getInstance()->isWin() ? 1 : 0;
     };
     if (!o.packageId.empty()) h.packageId = o.packageId;
     h.installed = o.installed;

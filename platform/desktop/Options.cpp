@@ -5,6 +5,7 @@
 #include "platform/match/MatchWire.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +72,9 @@ const char* usageText()
            "  --match bot             play two-player matches against the computer\n"
            "  --name NAME             the name your opponent sees (default Player)\n"
            "  --bot                   with --autoplay match: take turns like a person, in real time\n"
+           "  --speed X               with --autoplay match: run X times faster than real time (default 1)\n"
+           "  --turn-log FILE         with --autoplay match: board, tray and score after every turn, as JSON lines\n"
+           "  --let-clock-run-out N   with --autoplay match: sit out own turn N of the first match (tests)\n"
            "  --seed S                fixed random seed\n"
            "  --size WxH              window size in pixels (default 450x800)\n"
            "  --cdn URL               CDN of the policy document and the promotion\n"
@@ -105,6 +109,16 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         else if (a == "--host-log") { if (!value(a, o.hostLog)) return false; }
         else if (a == "--name") { if (!value(a, o.name)) return false; }
         else if (a == "--bot") o.bot = true;
+        else if (a == "--turn-log") { if (!value(a, o.turnLog)) return false; }
+        else if (a == "--speed") {
+            if (!value(a, v)) return false;
+            char* end = nullptr;
+            o.speed = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(o.speed >= 0.1 && o.speed <= 1000)) { error = "--speed needs a number from 0.1 to 1000, not '" + v + "'"; return false; }
+        } else if (a == "--let-clock-run-out") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, o.letClockRunOut) || o.letClockRunOut < 1) { error = "--let-clock-run-out needs a turn number from 1, not '" + v + "'"; return false; }
+        }
         else if (a == "--match") {
             if (!value(a, o.match)) return false;
             if (!validMatchAddress(o.match)) { error = "--match needs HOST:PORT or bot, not '" + o.match + "'"; return false; }

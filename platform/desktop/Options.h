@@ -20,6 +20,9 @@ struct ShellOptions {
     std::string match;              // match service "HOST:PORT", or "bot"; empty: none
     std::string name;               // the name an opponent sees; empty: "Player"
     bool bot = false;               // --autoplay match plays like a person (the computer opponent)
+    double speed = 1;               // --autoplay match: game seconds per real second
+    std::string turnLog;            // --autoplay match: one JSON line per turn
+    int letClockRunOut = 0;         // --autoplay match: own turn of match 1 on which the clock runs out
     int games = 1;
     std::optional<uint32_t> seed;
     int width = 450, height = 800;

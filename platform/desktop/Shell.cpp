@@ -30,6 +30,7 @@
 
 #if __has_include("platform/desktop/autoplay/Autoplay.h")
 #include "platform/desktop/autoplay/Autoplay.h"
+#include "platform/desktop/autoplay/AutoplayMatch.h"
 #define TESS_HAVE_AUTOPLAY 1
 #endif
 
@@ -411,7 +412,14 @@ int runShell(const ShellOptions& o)
         AutoplayOptions a;
         a.games = o.games;
         a.seed = o.seed.value_or(1);
-        const int rc = runAutoplay(a);
+        AutoplayMatchOptions m;
+        m.matches = o.games;
+        m.seed = o.seed.value_or(1);
+        m.bot = o.bot;
+        m.speed = o.speed;
+        m.turnLog = o.turnLog;
+        m.letClockRunOutAt = o.letClockRunOut;
+        const int rc = o.autoplay == "match" ? runAutoplayMatch(m) : runAutoplay(a);
         PlayerInfo::getInstance()->flush();
         shutdownDesktopHost();
         return rc;

@@ -157,6 +157,12 @@ bool play(GameScene* g, const Choice& c, int64_t& frames, std::string& error)
 
 } // namespace
 
+AutoplayMove chooseAutoplayMove(const GameScene* g)
+{
+    const Choice c = choose(g);
+    return {c.slot, c.a, c.b};
+}
+
 bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
 {
     out = {};

@@ -23,3 +23,13 @@ struct AutoplayGame {
 bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error);
 // Plays `games` games, one line each and a summary; returns the exit status.
 int runAutoplay(const AutoplayOptions& options);
+
+class GameScene;
+// The drop the autoplayer would make on this board: tray slot and the array
+// cell for the piece's anchor (slot -1 when no piece fits). The two-player
+// autoplayer (AutoplayMatch.h) plays with the same choice.
+struct AutoplayMove {
+    int slot = -1;
+    int a = 0, b = 0;
+};
+AutoplayMove chooseAutoplayMove(const GameScene* g);

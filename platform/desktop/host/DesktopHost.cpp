@@ -212,6 +212,8 @@ DesktopHost::~DesktopHost()
     if (scheduled_) eng::Director::get()->getScheduler()->unschedule(this, TIMER_KEY);
     if (Adapter::getHost() == this) Adapter::setHost(nullptr);
     eng::HttpClient::get()->setRequestLog(nullptr);
+    // A game that has just ended says so before the connection goes.
+    if (match_) pollMatch();
     match_.reset();
     bot_.reset();
     if (log_) std::fclose(log_);

@@ -29,8 +29,16 @@ bool MatchClient::setAddress(const std::string& address, std::string& error)
 void MatchClient::close()
 {
     if (peer_ && connected_) {
-        enet_peer_disconnect_now(peer_, 0);
-        enet_host_flush(enet_);
+        // What is still queued (a game end) goes out first; the wait is short.
+        enet_peer_disconnect_later(peer_, 0);
+        ENetEvent e;
+        const uint64_t until = match::MatchService::nowMs() + CLOSE_WAIT_MS;
+        bool gone = false;
+        while (!gone && match::MatchService::nowMs() < until && enet_host_service(enet_, &e, 10) >= 0) {
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            gone = e.type == ENET_EVENT_TYPE_DISCONNECT;
+        }
+        if (!gone) enet_peer_reset(peer_);
     }
     if (enet_) enet_host_destroy(enet_);
     enet_ = nullptr;

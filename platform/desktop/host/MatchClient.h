@@ -50,6 +50,8 @@ public:
     uint64_t eventsReceived() const { return eventsReceived_; }
 
     static constexpr uint32_t CONNECT_TIMEOUT_MS = 5000;
+    // Closing waits this long at most for queued messages and the goodbye.
+    static constexpr uint32_t CLOSE_WAIT_MS = 300;
     void setConnectTimeout(uint32_t ms) { connectTimeoutMs_ = ms; }
     // The connection is given up when the server stops acknowledging for this long.
     static constexpr uint32_t PEER_TIMEOUT_MS = 8000;
