@@ -104,7 +104,11 @@ void MatchFlow::drawMultiMenu()
     if (enemyAttack) enemyAttack->setScaleX(-1);
 
     gauge = picture(&g, "res/ingame/multi_gage.webp", 78, 1050, 6);
-    if (gauge) gauge->setAnchorPoint({0, 0.5f});
+    if (gauge) {
+        gauge->setAnchorPoint({0, 0.5f});
+        // Empty until a turn runs: a full bar before the start would read as this side's clock.
+        gauge->setTextureRect({0, 0, 0, GAUGE_HEIGHT});
+    }
 
     countdown = SpriteNumber::create(5, 165, 1000, 35, 42, 5, "res/ingame/num_stage", "webp");
     if (countdown) {

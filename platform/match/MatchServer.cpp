@@ -86,6 +86,11 @@ void MatchServer::removeWaiting(PeerId id)
 
 void MatchServer::shutdown(uint64_t now)
 {
+    // Nobody wins a match the service ends.
+    std::vector<uint32_t> open;
+    for (auto& [id, m] : matches_) open.push_back(id);
+    for (uint32_t id : open)
+        if (auto it = matches_.find(id); it != matches_.end()) closeMatch(it->second, "the service stopped", now);
     std::vector<PeerId> ids;
     for (auto& [id, p] : peers_) ids.push_back(id);
     for (PeerId id : ids)
@@ -300,7 +305,7 @@ void MatchServer::closeMatch(Match& m, const char* how, uint64_t now)
 {
     std::string result;
     if (m.winner >= 0) {
-        result = "winner " + m.name[m.winner] + " (" + (how ? how : m.how ? m.how : "decided") + ")";
+        result = "winner " + m.name[m.winner] + " (" + (m.how ? m.how : "decided") + ")";
     } else if (m.ended[0] && m.ended[1]) {
         if (m.won[0] != m.won[1]) result = "winner " + m.name[m.won[0] ? 0 : 1];
         else result = std::string("both sides report a ") + (m.won[0] ? "win" : "loss");

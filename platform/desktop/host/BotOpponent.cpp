@@ -43,8 +43,11 @@ bool BotOpponent::start(const std::string& executable, const std::string& dataDi
     mkdir(dataDir.c_str(), 0700);
     const std::string address = "127.0.0.1:" + std::to_string(service_.port());
     const std::string logPath = dataDir + "/bot.log";
-    std::vector<std::string> args = {executable, "--headless",     "--match", address, "--autoplay", "match", "--bot",
-                                     "--games",  "1000000",        "--name",  "Bot",   "--data-dir", dataDir};
+    // A new seed each time: the opponent's habits and deals differ from one session to the next.
+    const std::string seed = std::to_string(uint32_t(match::MatchService::nowMs() ^ uint64_t(getpid()) << 16) % 2000000000u + 1);
+    std::vector<std::string> args = {executable, "--headless", "--match", address,   "--autoplay", "match", "--bot",
+                                     "--games",  "1000000",    "--name",  "Bot",     "--seed",     seed,    "--data-dir",
+                                     dataDir};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
