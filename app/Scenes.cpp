@@ -13,6 +13,7 @@
 #include "menus/StageSelectScene.h"
 #include "stage/InGamePopups.h"
 #include "stage/ItemsAndContinue.h"
+#include "stage/MapCreateScene.h"
 #include "stage/StageMissions.h"
 #include "stage/StageTutorial.h"
 #include "ui/SceneRegistry.h"
@@ -43,6 +44,7 @@ void registerScenes()
     SceneRegistry::set(SceneId::MAIN, &MainScene::createScene);
     SceneRegistry::set(SceneId::STAGE_SELECT, &StageSelectScene::createScene);
     SceneRegistry::set(SceneId::BOARD, &createBoardScene);
+    SceneRegistry::set(SceneId::EDITOR, &MapCreateScene::createScene);
 
     // Popups of the menus that the board's popups open.
     SceneRegistry::setPopup(PopupId::SHOP_CASH, [] { return static_cast<SBPopup*>(ShopPopup::create()); });

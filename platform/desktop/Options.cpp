@@ -43,7 +43,7 @@ bool validMatchAddress(const std::string& text)
 const std::vector<std::string>& knownScenes()
 {
     static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6",
-                                                    "agree", "gdpr", "more", "alert"};
+                                                    "agree", "gdpr", "more", "alert", "editor"};
     return scenes;
 }
 
@@ -59,7 +59,8 @@ const char* usageText()
            "  --country CODE          device country the host reports (e.g. kr)\n"
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6,\n"
-           "                          agree, gdpr, more, alert (the menu under the alert popup)\n"
+           "                          agree, gdpr, more, alert (the menu under the alert popup),\n"
+           "                          editor\n"
            "  --dev-menu              the main menu shows a map editor button\n"
            "  --store ok|fail|cancel  how the sandbox store answers purchases (default ok)\n"
            "  --signin ok|fail        how the game service answers sign-in (default ok)\n"

@@ -9,3 +9,10 @@ if(Python3_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tutorial_play.py $<TARGET_FILE:tessarinth>)
   set_tests_properties(stages.tutorial_play PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS stage TIMEOUT 300)
 endif()
+
+# The map editor painted, saved, loaded and its map played, through the executable's scripts.
+if(Python3_FOUND)
+  add_test(NAME stages.editor_play
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/editor_play.py $<TARGET_FILE:tessarinth>)
+  set_tests_properties(stages.editor_play PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS stage TIMEOUT 300)
+endif()
