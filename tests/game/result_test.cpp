@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include "bridge/dispatch/HostDispatch.h"
+#include "bridge/dispatch/MatchFlow.h"
 #include "menus/MainScene.h"
 #include "menus/ShopPopup.h"
 #include "stage/PausePopup.h"
@@ -198,6 +199,37 @@ TEST_F(GameFlow, PauseAndResumeLeaveTheBoardAndTheScore)
     EXPECT_EQ(g->getScore(), score);
 }
 
+// A picture of `file` somewhere below `root`.
+bool shows(eng::Node* root, const std::string& file)
+{
+    if (auto* sp = dynamic_cast<eng::Sprite*>(root); sp && sp->getTexture() && sp->getTexture()->name() == file) return true;
+    for (eng::Node* c : root->getChildren())
+        if (shows(c, file)) return true;
+    return false;
+}
+
+TEST_F(GameFlow, TheLastStageHasNoNextAndAnEqualBestIsNew)
+{
+    GameScene* g = playReady(MODE_STAGE, 4);
+    GameManager::getInstance()->setWin(true);
+    PlayerInfo* info = PlayerInfo::getInstance();
+    for (int level : {499, 500}) {
+        info->setLevel(level);
+        eng::RefPtr<GameoverPopup> p(GameoverPopup::create());
+        p->drawStageUI();
+        EXPECT_EQ(shows(p->getResultView(), "res/result/button_next.webp"), level < 500) << level;
+    }
+    GameManager::getInstance()->setGameMode(MODE_ENDLESS);
+    info->setEndlessBestScore(100);
+    for (int score : {99, 100}) {
+        eng::RefPtr<GameoverPopup> p(GameoverPopup::create());
+        p->setEndlessInfo(score);
+        p->drawEndlessUI();
+        EXPECT_EQ(shows(p->getResultView(), "res/result/new.webp"), score == 100) << score;
+    }
+    (void)g;
+}
+
 struct HostResult {
     int code;
     bool won;
@@ -209,10 +241,17 @@ TEST_P(TwoPlayerResults, TheHostsResultShowsItsView)
 {
     const HostResult r = GetParam();
     GameScene* g = play(MODE_MULTI);
+    auto* flow = dynamic_cast<MatchFlow*>(&g->match());
+    ASSERT_NE(flow, nullptr);
+    testsupport::stepFrames(20);
+    HostDispatch::receive(MSG_MULTI_READY);
+    for (int i = 0; i < 600 && !flow->isStarted(); ++i) testsupport::stepFrames(1);
+    ASSERT_TRUE(flow->isStarted());
     PlayerInfo* info = PlayerInfo::getInstance();
     HostDispatch::receive(r.code);
     EXPECT_EQ(GameManager::getInstance()->isWin(), r.won);
-    g->showGameoverPopup();   // what the match's next frame does on a finished game
+    testsupport::stepFrames(2);   // the match's per-frame step ends the game
+    ASSERT_TRUE(g->isGameOverShown());
     EXPECT_EQ(info->getWinCount(), r.won ? 1 : 0);
     EXPECT_EQ(info->getLoseCount(), r.won ? 0 : 1);
     EXPECT_EQ(info->getGold(), 100 + (r.won ? 30 : 0));
@@ -226,10 +265,10 @@ TEST_P(TwoPlayerResults, TheHostsResultShowsItsView)
     EXPECT_TRUE(played(s, r.won ? SOUND_MULTI_WIN : SOUND_MULTI_LOSE));
     EXPECT_FALSE(played(s, SOUND_RESULT));
 
-    const size_t before = host.sent.size();
-    tap({560, 440});   // rematch
-    ASSERT_EQ(sentSince(before).size(), 1u);
-    EXPECT_EQ(sentSince(before)[0].rfind("5(0,", 0), 0u);
+    tap({560, 440});   // rematch, with this side's record
+    const std::vector<std::string> retry = host.withCode(MSG_MULTI_RETRY);
+    ASSERT_EQ(retry.size(), 1u);
+    EXPECT_EQ(retry[0].rfind("5(0,", 0), 0u);
     EXPECT_EQ(info->getWinCount() + info->getLoseCount(), 1);   // counted once
 }
 
