@@ -171,6 +171,19 @@ TEST(Options, FlagsAndTheirErrors)
     EXPECT_EQ(o.reward, "refuse");
     EXPECT_TRUE(o.devMenu);
 
+    ShellOptions m;
+    ASSERT_TRUE(parseOptions({"--headless", "--match", "192.168.1.20:7461", "--autoplay", "match", "--games", "3", "--speed",
+                              "2.5", "--turn-log", "t.jsonl", "--name", "Ann", "--bot", "--let-clock-run-out", "2"}, m, err)) << err;
+    EXPECT_EQ(m.match, "192.168.1.20:7461");
+    EXPECT_EQ(m.autoplay, "match");
+    EXPECT_EQ(m.speed, 2.5);
+    EXPECT_EQ(m.turnLog, "t.jsonl");
+    EXPECT_EQ(m.name, "Ann");
+    EXPECT_TRUE(m.bot);
+    EXPECT_EQ(m.letClockRunOut, 2);
+    ShellOptions b;
+    EXPECT_TRUE(parseOptions({"--match", "bot"}, b, err)) << err;
+
     ShellOptions c;
     ASSERT_TRUE(parseOptions({"--cdn", "http://127.0.0.1:8000", "--policy-host", "https://p.example/",
                               "--ip-check", "http://127.0.0.1:8000/ipcheck", "--gdpr-host", "http://g.example",
@@ -187,6 +200,9 @@ TEST(Options, FlagsAndTheirErrors)
         {"--clock", "yesterday"}, {"--scene", "nowhere"}, {"--scene", "stage", "501"}, {"--autoplay", "endless"},
         {"--games", "0"}, {"--size", "10x10"}, {"--store", "free"}, {"--store"}, {"--signin", "ok?"}, {"--reward", "1"},
         {"--cdn", "cdn.example"}, {"--ip-check", "ftp://127.0.0.1/"}, {"--gdpr-host", "http://"}, {"--package", ""},
+        {"--match", "nowhere"}, {"--match", "box:0"}, {"--match", "box:70000"}, {"--match"},
+        {"--headless", "--autoplay", "match"}, {"--headless", "--autoplay", "match", "--match", "bot"},
+        {"--speed", "0"}, {"--speed", "fast"}, {"--let-clock-run-out", "0"},
     };
     for (auto& args : bad) {
         ShellOptions x;
