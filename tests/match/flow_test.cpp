@@ -363,10 +363,10 @@ TEST_F(Match, ASecondGameStartAbandonsTheMatchInPlay)
     // The new opponent's first tray arrives before the new board is up.
     gm().pushMultiData(record(MOVE_DEAL, {0, 600, 200}));
     EXPECT_TRUE(flow->isAbandoned());
+    flow->turnTime = 0;   // were the old board still stepping, its clock would run out now
+    flow = nullptr;       // the old board goes with the next frame
     testsupport::stepFrames(1);
     EXPECT_EQ(gm().getMultiDataCount(), 1u) << "the old board takes nothing of the new match";
-    flow->turnTime = 0;
-    testsupport::stepFrames(1);
     EXPECT_TRUE(sentEvents().empty()) << "nor does it speak for it";
     for (int i = 0; i < 10 && runningGameScene() == g; ++i) testsupport::stepFrames(1);
     GameScene* next = runningGameScene();

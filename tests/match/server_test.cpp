@@ -47,6 +47,7 @@ std::vector<uint8_t> ev(int kind, std::initializer_list<int> values, size_t leng
     b[0] = uint8_t(kind);
     size_t at = 1;
     for (int v : values) {
+        if (at + 4 > length) break;   // a short event keeps only what fits
         const uint32_t u = uint32_t(v);
         b[at] = uint8_t(u >> 24), b[at + 1] = uint8_t(u >> 16), b[at + 2] = uint8_t(u >> 8), b[at + 3] = uint8_t(u);
         at += 4;
