@@ -17,6 +17,8 @@ namespace eng {
 
 namespace {
 const char* FILE_NAME = "settings.json";
+// A few consent flags and time stamps; anything this big is not ours.
+constexpr size_t MAX_FILE_BYTES = 1u << 20;
 
 std::string filePath() { return Files::get()->getWritablePath() + FILE_NAME; }
 
@@ -57,14 +59,23 @@ void Settings::ensureLoaded() const
     loaded_ = true;
     values_.clear();
     const std::string path = filePath();
-    std::string text;
-    if (!Files::readFile(path, text)) return;   // no file yet: empty settings
+    std::string text, reason, aside;
+    // Missing is a first run; a file that is there but unusable is kept aside
+    // before the next flush could write over it.
+    auto setAside = [&](const std::string& what) {
+        if (Files::keepAside(path, aside)) log("settings: %s; starting empty (kept as %s)", what.c_str(), aside.c_str());
+        else log("settings: %s; starting empty (and it could not be kept aside: %s)", what.c_str(), aside.c_str());
+    };
+    Files::removeStaleTemporaries(path);   // left by a flush the process did not live to finish
+    switch (Files::readFile(path, text, MAX_FILE_BYTES, reason)) {
+    case Files::Read::Missing: return;
+    case Files::Read::Unreadable: setAside("cannot read " + path + ": " + reason); return;
+    case Files::Read::Ok: break;
+    }
 
     Json::Value root;
     if (!parseJson(text, root) || !root.isObject()) {
-        // Keep the broken file for inspection; the next flush writes a fresh one.
-        log("settings: %s is not a JSON object; starting empty (kept as %s.bad)", path.c_str(), FILE_NAME);
-        std::rename(path.c_str(), (path + ".bad").c_str());
+        setAside(path + " is not a JSON object");
         return;
     }
     for (const std::string& key : root.getMemberNames()) {

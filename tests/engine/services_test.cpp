@@ -179,6 +179,24 @@ TEST_F(SettingsTest, ABrokenFileIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A file that is there but cannot be read is not a first run: it is kept aside
+// before a flush writes a fresh one.
+TEST_F(SettingsTest, AnUnreadableFileIsSetAsideToo)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads anything";
+    write("settings.json", "{\"GDPR_AGREE\": \"true\"}");
+    ::chmod((dir + "settings.json").c_str(), 0);
+    Settings* s = Settings::get();
+    s->reload();
+    EXPECT_FALSE(s->has("GDPR_AGREE"));
+    EXPECT_FALSE(fs::exists(dir + "settings.json"));
+    ASSERT_TRUE(fs::exists(dir + "settings.json.bad"));
+    s->setString("a", "1");
+    ASSERT_TRUE(s->flush());
+    ::chmod((dir + "settings.json.bad").c_str(), 0600);
+    EXPECT_EQ(read(dir + "settings.json.bad"), "{\"GDPR_AGREE\": \"true\"}");
+}
+
 TEST_F(SettingsTest, AFailedFlushKeepsTheValuesInMemory)
 {
     Settings* s = Settings::get();
