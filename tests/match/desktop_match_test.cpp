@@ -159,3 +159,19 @@ TEST_F(DesktopMatch, AServiceThatCannotBeReachedIsAToast)
     EXPECT_EQ(toast(), "shown");
     EXPECT_FALSE(gm().isCorrectMode(MODE_MULTI));
 }
+
+TEST_F(DesktopMatch, LosingTheServiceMidMatchIsALossAndAToast)
+{
+    const std::string address = open();
+    make(address);
+    const unsigned char record[16] = {'k', 'r'};
+    Adapter::send(MSG_MULTI_REQUEST, 0, record, 16);
+    makeOpponent(address);
+    ASSERT_TRUE(until([&] { return gm().isCorrectMode(MODE_MULTI); }));
+    // The service goes away: the host counts this side as gone, as the service would have.
+    service.close();
+    ASSERT_TRUE(until([&] { return gm().isGameFinish(); }));
+    EXPECT_FALSE(gm().isWin());
+    EXPECT_TRUE(logged("toast: the match service refused: the match service is shutting down"));
+    EXPECT_EQ(toast(), "shown");
+}
