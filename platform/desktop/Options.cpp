@@ -43,7 +43,7 @@ bool validMatchAddress(const std::string& text)
 const std::vector<std::string>& knownScenes()
 {
     static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6",
-                                                    "agree", "gdpr", "more", "alert", "editor"};
+                                                    "agree", "gdpr", "more", "alert", "editor", "launch"};
     return scenes;
 }
 
@@ -60,7 +60,7 @@ const char* usageText()
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6,\n"
            "                          agree, gdpr, more, alert (the menu under the alert popup),\n"
-           "                          editor\n"
+           "                          editor, launch (the normal start)\n"
            "  --dev-menu              the main menu shows a map editor button\n"
            "  --store ok|fail|cancel  how the sandbox store answers purchases (default ok)\n"
            "  --signin ok|fail        how the game service answers sign-in (default ok)\n"
@@ -69,6 +69,8 @@ const char* usageText()
            "  --autoplay endless      play whole games automatically (with --headless)\n"
            "  --autoplay match        play whole two-player matches through --match (with --headless)\n"
            "  --games N               games or matches to autoplay (default 1)\n"
+           "  --monkey N              soak test, headless: N random touches, drags, cancels and back keys\n"
+           "                          from every start (or the --scene given), with --seed S\n"
            "  --match HOST:PORT       play two-player matches through a tessarinth-match service\n"
            "  --match bot             play two-player matches against the computer\n"
            "  --name NAME             the name your opponent sees (default Player)\n"
@@ -176,6 +178,12 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         } else if (a == "--autoplay") {
             if (!value(a, o.autoplay)) return false;
             if (o.autoplay != "endless" && o.autoplay != "match") { error = "--autoplay knows 'endless' and 'match'"; return false; }
+        } else if (a == "--monkey") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, o.monkey) || o.monkey < 1 || o.monkey > 1'000'000'000) {
+                error = "--monkey needs a number of events from 1 to 1000000000, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--games") {
             if (!value(a, v)) return false;
             if (!parseNumber(v, o.games) || o.games < 1) { error = "--games needs a whole number from 1 to 2147483647, not '" + v + "'"; return false; }
@@ -196,6 +204,10 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             error = "unknown flag '" + a + "'";
             return false;
         }
+    }
+    if (o.monkey > 0) {
+        if (!o.autoplay.empty() || !o.script.empty()) { error = "--monkey plays alone: no --autoplay or --script with it"; return false; }
+        o.headless = true;
     }
     if (!o.autoplay.empty() && !o.headless) { error = "--autoplay needs --headless"; return false; }
     if (o.autoplay == "match" && (o.match.empty() || o.match == "bot")) {

@@ -24,6 +24,8 @@ struct ShellOptions {
     std::string turnLog;            // --autoplay match: one JSON line per turn
     int letClockRunOut = 0;         // --autoplay match: own turn of match 1 on which the clock runs out
     int games = 1;
+    int64_t monkey = 0;             // soak test: random events per start (0: none)
+    bool monkeyChild = false;       // this process runs one start of the soak test
     std::optional<uint32_t> seed;
     int width = 450, height = 800;
     std::string store = "ok";       // the sandbox store: ok, fail or cancel

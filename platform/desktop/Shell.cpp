@@ -28,6 +28,8 @@
 #include "services/PlayerInfo.h"
 #include "ui/SceneRegistry.h"
 
+#include "platform/desktop/monkey/Monkey.h"
+
 #if __has_include("platform/desktop/autoplay/Autoplay.h")
 #include "platform/desktop/autoplay/Autoplay.h"
 #include "platform/desktop/autoplay/AutoplayMatch.h"
@@ -128,9 +130,7 @@ eng::Scene* waitForPromotion()
 // Starts straight into a scene for development; the usual start-up loading still happens.
 bool launch(const ShellOptions& o)
 {
-    if (o.scene.empty() || o.scene == "intro") {
-        if (o.scene.empty()) return AppDelegate::applicationDidFinishLaunching();
-    }
+    if (o.scene.empty() || o.scene == "launch") return AppDelegate::applicationDidFinishLaunching();
     AppDelegate::prepareLaunch();
     eng::Director* d = eng::Director::get();
     GameManager* gm = GameManager::getInstance();
@@ -356,6 +356,8 @@ std::vector<std::string> defaultResourceRoots(const char* argv0)
 
 int runShell(const ShellOptions& o)
 {
+    // The soak test runs each start in a child of its own.
+    if (o.monkey > 0 && !o.monkeyChild) return runMonkeyOverStarts(o, runShell);
     Script script;
     if (!o.script.empty()) {
         std::string err;
@@ -430,9 +432,10 @@ int runShell(const ShellOptions& o)
 
     if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
     // Without the intro nothing says the game is ready for the match the flags ask for.
-    if (!o.match.empty() && !o.scene.empty() && o.scene != "intro") desktopHostRequestMatch();
-    const int rc = o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
-                              : runWindow(o, o.script.empty() ? nullptr : &script);
+    if (!o.match.empty() && !o.scene.empty() && o.scene != "intro" && o.scene != "launch") desktopHostRequestMatch();
+    const int rc = o.monkey > 0 ? runMonkey(o, [&o] { return launch(o); })
+                   : o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
+                                : runWindow(o, o.script.empty() ? nullptr : &script);
     eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended
     // Quitting: the newest record reaches the disk, and a waiting upload the host.
     PlayerInfo::getInstance()->flush();

@@ -1,0 +1,5 @@
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME monkey.short COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/monkey_test.py $<TARGET_FILE:tessarinth> 3000)
+  set_tests_properties(monkey.short PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS monkey TIMEOUT 900)
+endif()

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The monkey: a short soak from every start, and its own detectors.
+
+Usage: monkey_test.py TESSARINTH_BINARY [EVENTS]
+
+- Every start the shell can open takes EVENTS random events (default 3000)
+  without a crash, a sanitizer report, a hang or growing memory.
+- The same seed plays the same events: two runs report the same frames.
+- Each kind of finding is reported with the command that repeats it: a
+  crash (signal) with its event, a hang, memory that keeps growing.
+"""
+import os
+import re
+import subprocess
+import sys
+
+binary = sys.argv[1]
+events = sys.argv[2] if len(sys.argv) > 2 else "3000"
+env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+failures = []
+
+
+def run(args, fault=None):
+    e = dict(env)
+    if fault:
+        e["TESS_MONKEY_FAULT"] = fault
+    p = subprocess.run([binary] + args, env=e, capture_output=True, text=True, timeout=1200)
+    return p.returncode, p.stdout, p.stderr
+
+
+def check(ok, what, out=""):
+    if not ok:
+        failures.append(what + ("\n" + out if out else ""))
+
+
+# Every start, a few thousand events each.
+rc, out, err = run(["--monkey", events, "--seed", "1"])
+starts = re.findall(r"^monkey: \[([^\]]+)\] (\d+) events", out, re.M)
+check(rc == 0 and "nothing found" in out, "the soak found something", out + err)
+check(len(starts) >= 13 and all(n == events for _, n in starts), "not every start ran all its events", out)
+check({"launch", "main", "endless", "stage 1"} <= {s for s, _ in starts}, "a start is missing", out)
+
+# The same seed, the same game.
+def frames(args):
+    _, o, _ = run(args)
+    return re.findall(r"(\d+) events, (\d+) frames", o), re.findall(r"screens:.*", o)
+
+
+a = frames(["--monkey", "600", "--seed", "9", "--scene", "main"])
+b = frames(["--monkey", "600", "--seed", "9", "--scene", "main"])
+check(a == b and a[0], "two runs with one seed differ: %s / %s" % (a, b))
+
+# Each detector, with the line that repeats the run.
+repeat = "repeat with: tessarinth --headless --monkey 300 --seed 4 --scene endless"
+rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "crash:50")
+check(rc == 1 and re.search(r"start 'endless': (CRASHED with signal 11|ENDED with status \d+).* at event 50,", out)
+      and repeat in out, "a crash is not reported", out + err)
+rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "hang:20")
+check(rc == 1 and re.search(r"event 20: hang: a frame took 1\.2", err) and repeat in out, "a hang is not reported",
+      out + err)
+rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "grow")
+check(rc == 1 and "memory grows" in err and repeat in out, "growing memory is not reported", out + err)
+
+# Bad counts are refused with a message.
+rc, out, err = run(["--monkey", "0"])
+check(rc == 2 and "--monkey needs a number of events" in err, "--monkey 0 is not refused", err)
+rc, out, err = run(["--monkey", "10", "--autoplay", "endless"])
+check(rc == 2 and "--monkey plays alone" in err, "--monkey with --autoplay is not refused", err)
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
