@@ -1,4 +1,5 @@
 import com.plovtek.tessarinth.NativeGame;
+import com.plovtek.util.MoreManager;
 import com.plovtek.utils.JNIManager;
 
 import java.lang.reflect.Method;
@@ -159,10 +160,31 @@ public class JniBoundaryTest {
         same("\u00c7a \ud83c\udfb2", JniTestDriver.enemyName(), "texts from the host arrive as UTF-8 and back");
         same("Text Load Fail", JNIManager.getStr("NO_SUCH_KEY"), "getStr of an unknown key");
 
+        same("ko-KR|com.plovtek.tessarinth|de", JniTestDriver.callConsentHelpers(), "the consent helpers' answers");
+        same(Arrays.asList("agm_getLanguage", "agm_getPackage",
+                           "agm_openUrl https://policy.example/terms?game=com.plovtek.tessarinth&lang=ko&os=aos",
+                           "gdpr_getCountry", "gdpr_openUrl http://gdpr.example/GdprServer/aosdesc.html"),
+             drain(), "each consent helper call reaches its class through its own signature");
+        promotionEntries();
+
         JNIManager.callbackAchievement("not an id");
         JNIManager.receiveInt(36, 5);
         JNIManager.receiveChar(36, null);
         same(777 + 500, JniTestDriver.gold(), "a null product identifier is an unknown one");
+        drain();
+    }
+
+    // The promotion helper's natives: installed ids, then the set-up; a missing text does nothing.
+    static void promotionEntries() {
+        MoreManager.NativeInstallPackage("com.plovtek.other");
+        MoreManager.NativeInstallPackage("com.plovtek.\ud55c");
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", "kr", "com.plovtek.tessarinth", "", 0, 0);
+        same("com.plovtek.other,com.plovtek.\ud55c|0", JniTestDriver.promotion(), "NativeInstallPackage and NativeMoreSet arrive");
+        MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", null, "com.plovtek.tessarinth", "", 1, 0);
+        same("com.plovtek.other,com.plovtek.\ud55c|0", JniTestDriver.promotion(), "a null country leaves the set-up alone");
+        MoreManager.NativeMoreSet("iOS_APPID", "png", "", "123", "x", 7, 1);
+        same("com.plovtek.other,com.plovtek.\ud55c|1", JniTestDriver.promotion(), "any layout but 0 is the tall one");
+        MoreManager.NativeInstallPackage(null);
         drain();
     }
 
@@ -182,6 +204,9 @@ public class JniBoundaryTest {
         same(Arrays.asList(), drain(), "the answer to 10 needs the (ILjava/lang/String;I)V send, which is missing");
         JNIManager.receiveChar(36, "tessarinth_gold_2000");
         same(600, JniTestDriver.gold(), "the game goes on after missing calls");
+        same("||", JniTestDriver.callConsentHelpers(), "a host without the consent helper classes answers empty");
+        same(Arrays.asList(), drain(), "and their calls are no-ops");
+        promotionEntries();
         JniTestDriver.flushSave();
         same(1, drain().size(), "and the upload still reaches the host's text send");
     }

@@ -9,6 +9,10 @@ public class JniTestDriver {
     public static native String enemyNational();
     public static native String enemyName();
     public static native int queuedMoves();
+    // Calls the consent helpers' five host methods; returns the three texts joined by '|'.
+    public static native String callConsentHelpers();
+    // The promotion's installed ids joined by ',', then '|' and its layout (0 wide, 1 tall).
+    public static native String promotion();
     // Waits for the save writer (records are written off the game's thread).
     public static native boolean flushSave();
 }

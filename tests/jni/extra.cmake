@@ -32,7 +32,10 @@ if(TARGET tessarinth_jni AND Java_JAVAC_EXECUTABLE AND Java_JAVA_EXECUTABLE)
       if(variant STREQUAL "activity")
         set(_sources ${_jni_src}/full/com/plovtek/utils/JNIManager.java ${_jni_src}/ActivityTest.java ${_engine_java})
       else()
-        set(_sources ${_jni_src}/${variant}/com/plovtek/utils/JNIManager.java ${_jni_src}/JniBoundaryTest.java
+        # The consent helper classes exist only in the full host; the promotion's natives in both.
+        file(GLOB _helpers ${_jni_src}/${variant}/com/plovtek/util/*.java)
+        set(_sources ${_jni_src}/${variant}/com/plovtek/utils/JNIManager.java ${_helpers}
+                     ${_jni_src}/promotion/com/plovtek/util/MoreManager.java ${_jni_src}/JniBoundaryTest.java
                      ${_jni_src}/JniTestDriver.java ${_engine_java})
       endif()
       add_custom_command(

@@ -2,6 +2,7 @@
 // reads back the session state that the entry points change. Linked against
 // libtessarinth.so, so it shares the game's singletons.
 #include "app/session/GameManager.h"
+#include "consent/MoreManager.h"
 #include "platform/android/AndroidManager.h"
 #include "services/PlayerInfo.h"
 
@@ -32,6 +33,26 @@ JNIEXPORT jstring JNICALL Java_JniTestDriver_callEveryHostMethod(JNIEnv* env, jc
     m->ump_consentRequest();
     out += m->ump_getConsentOn() ? "|true" : "|false";
     out += m->ump_getConsentProcessEnd() ? "|true" : "|false";
+    return env->NewStringUTF(out.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_JniTestDriver_callConsentHelpers(JNIEnv* env, jclass)
+{
+    AndroidManager* m = AndroidManager::getInstance();
+    std::string out = m->agm_getLanguage();
+    out += "|" + m->agm_getPackage();
+    m->agm_openUrl("https://policy.example/terms?game=com.plovtek.tessarinth&lang=ko&os=aos");
+    out += "|" + m->gdpr_getCountry();
+    m->gdpr_openUrl("http://gdpr.example/GdprServer/aosdesc.html");
+    return env->NewStringUTF(out.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_JniTestDriver_promotion(JNIEnv* env, jclass)
+{
+    MoreManager* more = MoreManager::getInstance();
+    std::string out;
+    for (const std::string& id : more->getInstalled()) out += (out.empty() ? "" : ",") + id;
+    out += "|" + std::to_string(int(more->getScreen()));
     return env->NewStringUTF(out.c_str());
 }
 
