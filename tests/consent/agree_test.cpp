@@ -91,7 +91,7 @@ TEST_F(AgreeTest, WhoSeesTheScreenAndWhenThePolicyIsFetched)
 TEST_F(AgreeTest, PeriodicCheckStoresWhatTheDocumentSays)
 {
     struct Case {
-        const char* body;
+        std::string body;
         int status;
         int version, interval;   // stored afterwards
         bool timeStored;
@@ -106,11 +106,11 @@ TEST_F(AgreeTest, PeriodicCheckStoresWhatTheDocumentSays)
         {R"({"version":20240101,"chkday":3})", 404, 20240101, 7, false},    // not 200: nothing changes
         {"policy: 20250101", 200, 20240101, 7, false},                      // not JSON
         {"[20250101, 3]", 200, 20240101, 7, false},                         // JSON, but no document
-        {std::string(10000, '[').c_str(), 200, 20240101, 7, false},        // nested past the parser's limit
+        {std::string(10000, '['), 200, 20240101, 7, false},        // nested past the parser's limit
     };
     const int64_t agreedAt = now - 8 * DAY;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.body.substr(0, 60));
         storeAgreement(agreedAt, 20240101, 7);
         servePolicy(c.body, c.status);
         EXPECT_FALSE(decide());
