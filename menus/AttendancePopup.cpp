@@ -24,7 +24,7 @@ bool AttendancePopup::init()
 {
     if (!SBPopup::init()) return false;
     // A count outside the cycle (a damaged or foreign save) still lands on a step.
-    const int next = PlayerInfo::getInstance()->getAttendanceCount() + 1;
+    const int next = addSaturated(PlayerInfo::getInstance()->getAttendanceCount(), 1);
     step = ((next % STEPS) + STEPS) % STEPS;
 
     addChild(makeDimmer());

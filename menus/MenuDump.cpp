@@ -113,7 +113,7 @@ Json::Value dumpMenus()
     Json::Value att(Json::objectValue);
     att["count"] = info->getAttendanceCount();
     att["day"] = info->getAttendanceDay();
-    att["nextStep"] = ((info->getAttendanceCount() + 1) % AttendancePopup::STEPS + AttendancePopup::STEPS) %
+    att["nextStep"] = (addSaturated(info->getAttendanceCount(), 1) % AttendancePopup::STEPS + AttendancePopup::STEPS) %
                       AttendancePopup::STEPS;
     v["attendance"] = att;
 

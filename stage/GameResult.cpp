@@ -27,7 +27,7 @@ bool scheduleBonusReward(PlayerInfo* info, long long now)
     const uint32_t roll = uint32_t(eng::Random::next());
     if (roll % 10 >= 6) return false;
     info->setBonusRewardTime(now + BONUS_WAIT);
-    info->setBonusRewardStage(info->getClearLevel() + BONUS_STAGES_AHEAD);
+    info->setBonusRewardStage(addSaturated(info->getClearLevel(), BONUS_STAGES_AHEAD));
     return true;
 }
 } // namespace
@@ -52,13 +52,13 @@ GameResult settleGame(int mode, bool won, int level, int score, int moveCount, l
         r.gold = GameResult::endlessGold(score);
     } else if (mode == MODE_MULTI) {
         if (won) {
-            info->setWinCount(info->getWinCount() + 1);
+            info->setWinCount(addSaturated(info->getWinCount(), 1));
             r.gold = GameResult::MULTI_WIN_GOLD;
         } else {
-            info->setLoseCount(info->getLoseCount() + 1);
+            info->setLoseCount(addSaturated(info->getLoseCount(), 1));
         }
     }
-    if (r.gold > 0) info->setGold(info->getGold() + r.gold);
+    if (r.gold > 0) info->addGold(r.gold);
     lastSettled = r;
     anySettled = true;
     return r;

@@ -38,6 +38,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -259,12 +260,22 @@ bool pumpWindowEvents()
     return true;
 }
 
+// SIGINT and SIGTERM end the run at the next frame, so the save is written on
+// the way out; a second one ends the process at once.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void onQuitSignal(int sig)
+{
+    quitSignal = 1;
+    std::signal(sig, SIG_DFL);
+}
+
 int runHeadless(const ShellOptions& o, Script* script)
 {
     ShellActions actions;
     eng::Director* d = eng::Director::get();
     int64_t stepped = 0;
-    for (;;) {
+    while (!quitSignalled()) {
         if (script) {
             std::string err;
             if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
@@ -290,7 +301,7 @@ int runWindow(const ShellOptions& o, Script* script)
     const double freq = double(SDL_GetPerformanceFrequency());
     int64_t stepped = 0;
     bool scriptDone = script == nullptr;
-    while (pumpWindowEvents()) {
+    while (pumpWindowEvents() && !quitSignalled()) {
         if (!scriptDone) {
             std::string err;
             if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
@@ -331,6 +342,8 @@ void applyConsentHosts(const ShellOptions& o)
 }
 
 } // namespace
+
+bool quitSignalled() { return quitSignal != 0; }
 
 std::string defaultDataDir()
 {
@@ -391,6 +404,12 @@ int runShell(const ShellOptions& o)
     MainScene::setEditorButtonShown(o.devMenu);
     applyConsentHosts(o);
 
+
+    // SDL's own handlers would turn the signals into a window event, which a
+    // headless run never reads: the process would not end at all.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
 
     eng::DisplayOptions dopts;
     dopts.headless = o.headless;

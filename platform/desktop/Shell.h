@@ -5,6 +5,9 @@
 
 // Runs the game with the parsed options; returns the process exit status.
 int runShell(const ShellOptions& options);
+// True once SIGINT or SIGTERM asked the run to end (it ends at the next frame
+// or game, writing the save on the way out).
+bool quitSignalled();
 // The user's data directory for the game (created if missing), ending with '/'.
 std::string defaultDataDir();
 // Resource roots: next to the executable when installed, else the source tree.

@@ -119,5 +119,34 @@ with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as emp
     p, _ = run([], script="wait 1e30\n")
     check(p.returncode == 2 and "script:1: wait needs seconds from 0 to 86400" in p.stderr, "wait 1e30 refused")
 
+# SIGTERM ends a headless run at the next game or frame, with the save written
+# (SDL's own handler used to swallow it: the process never ended).
+with tempfile.TemporaryDirectory() as data:
+    import signal, time
+    p = subprocess.Popen([BIN, "--headless", "--autoplay", "endless", "--games", "1000000", "--data-dir", data],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    time.sleep(1.0)
+    p.send_signal(signal.SIGTERM)
+    try:
+        out, _ = p.communicate(timeout=20)
+        check(p.returncode == 0 and "autoplay:" in out, "SIGTERM ends an autoplay run cleanly: %d" % p.returncode)
+        check(os.path.exists(os.path.join(data, "info.dat")), "the save is written on the way out")
+    except subprocess.TimeoutExpired:
+        p.kill()
+        check(False, "SIGTERM did not end the autoplay run")
+    with tempfile.NamedTemporaryFile("w", suffix=".script", delete=False) as f:
+        f.write("wait 86400\n")
+    p = subprocess.Popen([BIN, "--headless", "--data-dir", data, "--scene", "main", "--script", f.name],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    p.send_signal(signal.SIGINT)
+    try:
+        p.wait(timeout=20)
+        check(p.returncode == 0, "SIGINT ends a scripted run cleanly: %d" % p.returncode)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        check(False, "SIGINT did not end the scripted run")
+    os.unlink(f.name)
+
 print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
 sys.exit(1 if failures else 0)

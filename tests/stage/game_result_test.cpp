@@ -65,6 +65,24 @@ TEST_F(Settle, EachModePaysAndRecordsByItsRule)
     }
 }
 
+// Counts from a remote copy can sit at the top of int: what a game adds holds
+// there instead of wrapping to a negative count that would be saved and uploaded.
+TEST_F(Settle, SumsHoldAtTheTopOfInt)
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    info->load("{ \"save_ver\" : 2, \"gold\" : 2147483640, \"win_count\" : 2147483647, \"lose_count\" : 2147483647, "
+               "\"clearlevel\" : 2147483647 }");
+    settleGame(MODE_MULTI, true, 1, 0, 9, NOW);
+    EXPECT_EQ(info->getWinCount(), INT32_MAX);
+    EXPECT_EQ(info->getGold(), INT32_MAX);
+    settleGame(MODE_MULTI, false, 1, 0, 9, NOW);
+    EXPECT_EQ(info->getLoseCount(), INT32_MAX);
+    settleGame(MODE_ENDLESS, false, 1, 700, 9, NOW);
+    EXPECT_EQ(info->getGold(), INT32_MAX);
+    for (int i = 0; i < 6; ++i) settleGame(MODE_STAGE, true, 500, 0, 25, NOW);   // the bonus schedule counts past the last stage
+    EXPECT_GE(info->getBonusRewardStage(), 0);
+}
+
 TEST_F(Settle, RecordsOnlyEverRise)
 {
     PlayerInfo* info = PlayerInfo::getInstance();

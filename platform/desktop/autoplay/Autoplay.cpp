@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "platform/desktop/HostGlue.h"
+#include "platform/desktop/Shell.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "ui/SBPopup.h"
@@ -234,7 +235,8 @@ int runAutoplay(const AutoplayOptions& o)
     const auto start = std::chrono::steady_clock::now();
     int64_t totalFrames = 0;
     long long totalScore = 0;
-    for (int i = 0; i < o.games; ++i) {
+    int played = 0;
+    for (int i = 0; i < o.games && !quitSignalled(); ++i, ++played) {
         AutoplayGame game;
         std::string error;
         if (!autoplayGame(o.seed + uint32_t(i), game, error)) {
@@ -250,8 +252,8 @@ int runAutoplay(const AutoplayOptions& o)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PlayerInfo::getInstance()->flush();
     std::printf("autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second, %llu save writes\n",
-                o.games, o.games > 0 ? double(totalScore) / o.games : 0.0, (long long)totalFrames, seconds,
-                seconds > 0 ? o.games / seconds : 0.0, (unsigned long long)PlayerInfo::getInstance()->getWriteCount());
+                played, played > 0 ? double(totalScore) / played : 0.0, (long long)totalFrames, seconds,
+                seconds > 0 ? played / seconds : 0.0, (unsigned long long)PlayerInfo::getInstance()->getWriteCount());
     std::fflush(stdout);
     d->reset();
     return 0;
