@@ -1,11 +1,17 @@
 // The HTTP client against a real server on the loopback interface.
 #include "EngineFixture.h"
 #include "engine/net/HttpClient.h"
+#include "support/Headless.h"
 #include "support/LoopbackHttpServer.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -300,6 +306,70 @@ TEST_F(HttpTest, RequestLogHasOneLinePerFinishedRequest)
     EXPECT_GE(lines[0].seconds, 0.0);
     EXPECT_EQ(lines[1].status, 404);
     EXPECT_STREQ(lines[2].method, "POST");
+}
+
+} // namespace
+
+namespace {
+
+// A TLS server on loopback with a certificate nobody vouches for: the client
+// must refuse it, because peers are verified against the system's certificates.
+class HttpsTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
+        dir = testsupport::makeTempDir("tess-tls");
+        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + dir +
+                                 "key.pem -out " + dir + "cert.pem >/dev/null 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        // A free port: bound and let go (the server takes it at once).
+        LoopbackHttpServer probe(1);
+        ASSERT_TRUE(probe.start());
+        port = probe.port();
+        probe.stop();
+        // One connection and the server ends; the test kills it in any case.
+        pid = fork();
+        if (pid == 0) {
+            const std::string accept = "127.0.0.1:" + std::to_string(port);
+            const std::string cert = dir + "cert.pem", key = dir + "key.pem";
+            execlp("openssl", "openssl", "s_server", "-quiet", "-naccept", "1", "-www", "-accept", accept.c_str(), "-cert",
+                   cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!dir.empty()) testsupport::removeTree(dir);
+        EngineTest::TearDown();
+    }
+    std::string dir;
+    int port = 0;
+    pid_t pid = -1;
+};
+
+TEST_F(HttpsTest, AnUntrustedCertificateIsAFailedRequest)
+{
+    std::optional<eng::HttpResponse> answer;
+    eng::HttpRequest r;
+    r.url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    r.connectTimeout = 5;
+    auto h = eng::HttpClient::get()->send(r, [&](const eng::HttpResponse& a) { answer = a; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!answer && std::chrono::steady_clock::now() < until) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->succeeded);
+    EXPECT_NE(answer->error.find("certificate"), std::string::npos) << answer->error;
 }
 
 } // namespace
