@@ -111,10 +111,12 @@ void SaveFileWriter::run()
             const auto due = handedAt_ + std::chrono::milliseconds(unkickedDelayMs.load());
             if (wake_.wait_until(lock, due) == std::cv_status::no_timeout) continue;   // woken: look again
         }
-        // Take the newest record; anything handed over from now on is newer.
+        // Take the newest record; anything handed over from now on is newer
+        // and waits for its own kick.
         const std::string path = path_;
         const std::string bytes = bytes_;
         const uint64_t ticket = held_;
+        held_ = 0;
         kicked_ = false;
         writing_ = true;
         lock.unlock();
@@ -128,10 +130,14 @@ void SaveFileWriter::run()
         if (ok) {
             durable_ = ticket;
             ++writes_;
-            if (held_ == ticket) held_ = 0;
         } else {
             error_ = "create file failed: " + path + ": " + reason;
-            if (held_ == ticket) heldFailed_ = true;   // kept; written again with the next change or flush
+            // Kept (path_ and bytes_ still hold it unless a newer one came);
+            // written again with the next change or flush.
+            if (!held_) {
+                held_ = ticket;
+                heldFailed_ = true;
+            }
         }
         done_.notify_all();
     }
