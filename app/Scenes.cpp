@@ -5,7 +5,9 @@
 #include "board/GameScene.h"
 #include "bridge/dispatch/MatchFlow.h"
 #include "consent/AgreeLayer.h"
+#include "consent/GDPRPopup.h"
 #include "consent/GDPRScene.h"
+#include "consent/GdprManager.h"
 #include "consent/MoreScene.h"
 #include "menus/MainScene.h"
 #include "menus/RewardPopups.h"
@@ -52,6 +54,10 @@ void registerScenes()
         ShopPopup* shop = ShopPopup::create();
         if (shop) shop->switchTab(false);
         return static_cast<SBPopup*>(shop);
+    });
+    // Only a player who agreed on the game's own consent scene has something to withdraw.
+    SceneRegistry::setPopup(PopupId::GDPR_WITHDRAWAL, [] {
+        return GdprManager::getInstance()->getGdprAgree() ? static_cast<SBPopup*>(GDPRPopup::create()) : nullptr;
     });
     SceneRegistry::setPopup(PopupId::BONUS_REWARD, [] { return static_cast<SBPopup*>(BonusRewardPopup::create()); });
 }

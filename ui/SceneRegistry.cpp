@@ -7,7 +7,7 @@
 namespace {
 constexpr size_t SCENE_COUNT = size_t(SceneId::EDITOR) + 1;
 std::array<SceneRegistry::Factory, SCENE_COUNT> factories{};
-constexpr size_t POPUP_COUNT = size_t(PopupId::BONUS_REWARD) + 1;
+constexpr size_t POPUP_COUNT = size_t(PopupId::GDPR_WITHDRAWAL) + 1;
 std::array<SceneRegistry::PopupFactory, POPUP_COUNT> popupFactories{};
 }
 

@@ -9,7 +9,7 @@ enum class SceneId { INTRO, AGREE, GDPR, MORE, MAIN, STAGE_SELECT, BOARD, EDITOR
 
 // Popups that one screen folder shows over another's screen (the shop over
 // the board), filled in beside the scenes.
-enum class PopupId { SHOP_CASH, SHOP_ITEMS, BONUS_REWARD };
+enum class PopupId { SHOP_CASH, SHOP_ITEMS, BONUS_REWARD, GDPR_WITHDRAWAL };
 
 class SBPopup;
 

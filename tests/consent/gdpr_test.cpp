@@ -265,3 +265,48 @@ TEST_F(GdprSceneTest, WithdrawalPopupSteps)
 }
 
 } // namespace
+
+#include "app/Scenes.h"
+#include "menus/MenuTags.h"
+#include "menus/SettingPopup.h"
+
+namespace {
+
+// The withdrawal popup's door: the settings popup's privacy button, for a
+// player who agreed on the game's own consent scene.
+TEST_F(GdprSceneTest, TheSettingsPopupOpensTheWithdrawal)
+{
+    registerScenes();
+    auto privacyButton = [](eng::Node* root) {
+        Button* found = nullptr;
+        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+            for (eng::Node* c : n->getChildren()) {
+                if (auto* b = dynamic_cast<Button*>(c); b && b->getTag() == int(menutag::PRIVACY)) found = b;
+                walk(c);
+            }
+        };
+        walk(root);
+        return found;
+    };
+    auto openSettings = [&] {
+        eng::RefPtr<SettingPopup> s = SettingPopup::create();
+        eng::Director::get()->getRunningScene()->addChild(s, 100);
+        testsupport::stepFrames(30);   // the frame's opening animation
+        return s;
+    };
+    host.consentOn = false;
+    start("de");   // not agreed: nothing to withdraw, and no platform options either
+    EXPECT_EQ(SceneRegistry::createPopup(PopupId::GDPR_WITHDRAWAL), nullptr);
+    EXPECT_EQ(privacyButton(openSettings()), nullptr);
+
+    GdprManager::getInstance()->setAgree();
+    eng::RefPtr<SettingPopup> settings = openSettings();
+    Button* privacy = privacyButton(settings);
+    ASSERT_NE(privacy, nullptr);
+    tap(privacy);
+    bool withdrawal = false;
+    for (SBPopup* p : SBPopup::openPopups()) withdrawal |= dynamic_cast<GDPRPopup*>(p) != nullptr;
+    EXPECT_TRUE(withdrawal);
+}
+
+} // namespace
