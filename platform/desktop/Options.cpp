@@ -69,6 +69,9 @@ const char* usageText()
            "  --autoplay endless      play whole games automatically (with --headless)\n"
            "  --autoplay match        play whole two-player matches through --match (with --headless)\n"
            "  --games N               games or matches to autoplay (default 1)\n"
+           "  --autoplay stage        play stages through the real scene (with --headless)\n"
+           "  --stages A-B            stages for --autoplay stage (default 1-500)\n"
+           "  --tries K               games per stage for --autoplay stage (default 1)\n"
            "  --monkey N              soak test, headless: N random touches, drags, cancels and back keys\n"
            "                          from every start (or the --scene given), with --seed S\n"
            "  --match HOST:PORT       play two-player matches through a tessarinth-match service\n"
@@ -177,7 +180,26 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             (a == "--store" ? o.store : a == "--signin" ? o.signin : o.reward) = v;
         } else if (a == "--autoplay") {
             if (!value(a, o.autoplay)) return false;
-            if (o.autoplay != "endless" && o.autoplay != "match") { error = "--autoplay knows 'endless' and 'match'"; return false; }
+            if (o.autoplay != "endless" && o.autoplay != "match" && o.autoplay != "stage") {
+                error = "--autoplay knows 'endless', 'match' and 'stage'";
+                return false;
+            }
+        } else if (a == "--stages") {
+            if (!value(a, v)) return false;
+            const size_t dash = v.find('-');
+            const bool ok = dash == std::string::npos ? parseNumber(v, o.firstStage) && (o.lastStage = o.firstStage, true)
+                                                      : parseNumber(v.substr(0, dash), o.firstStage) &&
+                                                            parseNumber(v.substr(dash + 1), o.lastStage);
+            if (!ok || o.firstStage < 1 || o.lastStage > 500 || o.firstStage > o.lastStage) {
+                error = "--stages needs A-B with 1 <= A <= B <= 500, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--tries") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, o.tries) || o.tries < 1 || o.tries > 1000000) {
+                error = "--tries needs a whole number from 1 to 1000000, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--monkey") {
             if (!value(a, v)) return false;
             if (!parseNumber(v, o.monkey) || o.monkey < 1 || o.monkey > 1'000'000'000) {

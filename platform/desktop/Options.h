@@ -16,7 +16,7 @@ struct ShellOptions {
     std::string scene;              // development start scene: intro, main, stage, endless
     int sceneArg = 0;               // stage number for "stage N"
     std::string hostLog;
-    std::string autoplay;           // mode to autoplay ("endless", "match")
+    std::string autoplay;           // mode to autoplay ("endless", "match", "stage")
     std::string match;              // match service "HOST:PORT", or "bot"; empty: none
     std::string name;               // the name an opponent sees; empty: "Player"
     bool bot = false;               // --autoplay match plays like a person (the computer opponent)
@@ -26,6 +26,8 @@ struct ShellOptions {
     int games = 1;
     int64_t monkey = 0;             // soak test: random events per start (0: none)
     bool monkeyChild = false;       // this process runs one start of the soak test
+    int firstStage = 1, lastStage = 500;   // --stages A-B for --autoplay stage
+    int tries = 1;                         // games per stage for --autoplay stage
     std::optional<uint32_t> seed;
     int width = 450, height = 800;
     std::string store = "ok";       // the sandbox store: ok, fail or cancel

@@ -33,6 +33,7 @@
 #if __has_include("platform/desktop/autoplay/Autoplay.h")
 #include "platform/desktop/autoplay/Autoplay.h"
 #include "platform/desktop/autoplay/AutoplayMatch.h"
+#include "platform/desktop/autoplay/StageAutoplay.h"
 #define TESS_HAVE_AUTOPLAY 1
 #endif
 
@@ -429,6 +430,17 @@ int runShell(const ShellOptions& o)
     installDesktopHost(o);
 
 #ifdef TESS_HAVE_AUTOPLAY
+    if (o.autoplay == "stage") {
+        StageAutoplayOptions a;
+        a.first = o.firstStage;
+        a.last = o.lastStage;
+        a.tries = o.tries;
+        a.seed = o.seed.value_or(1);
+        const int rc = runStageAutoplay(a);
+        PlayerInfo::getInstance()->flush();
+        shutdownDesktopHost();
+        return rc;
+    }
     if (!o.autoplay.empty()) {
         AutoplayOptions a;
         a.games = o.games;

@@ -94,6 +94,17 @@ with tempfile.TemporaryDirectory() as data:
     p, d = run(["--scene", "main"], data=data, script="frames 2\ndump $TMP/a.json\nquit\n")
     check(p.returncode == 0 and d["a.json"]["player"]["endlessBestScore"] > 0, "the endless best survives a restart")
 
+# The stage autoplayer: one line per stage and a summary; bad ranges refused.
+with tempfile.TemporaryDirectory() as data:
+    p = subprocess.run([BIN, "--headless", "--autoplay", "stage", "--stages", "1-3", "--tries", "2", "--seed", "3",
+                        "--data-dir", data], capture_output=True, text=True, timeout=120)
+    lines = [l for l in p.stdout.splitlines() if l.startswith("stage ")]
+    check(p.returncode in (0, 3) and len(lines) == 3 and "stage 1: score, won " in lines[0] and "/2, mean moves" in lines[0]
+          and "autoplay: stages 1-3, 2 tries each:" in p.stdout, "stage autoplay: " + p.stdout[-300:] + p.stderr[-300:])
+    for bad in (["--stages", "0-3"], ["--stages", "5-2"], ["--stages", "1-501"], ["--tries", "0"]):
+        p = subprocess.run([BIN, "--headless", "--autoplay", "stage"] + bad, capture_output=True, text=True, timeout=60)
+        check(p.returncode == 2 and bad[0] in p.stderr, "refused: " + " ".join(bad) + ": " + p.stderr[-200:])
+
 # A second game on the same data directory says so and exits without touching the save.
 with tempfile.TemporaryDirectory() as data:
     p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")

@@ -1,6 +1,7 @@
-# The committed stage maps are exactly what the generator makes, and keep its rules.
-add_test(NAME stages.maps_match_generator COMMAND tess_stagegen --check ${CMAKE_SOURCE_DIR}/res/map)
-set_tests_properties(stages.maps_match_generator PROPERTIES LABELS stage)
+# The committed stage maps keep the generator's design rules (scripts/stages --check
+# also regenerates them and compares the bytes; that plays games and takes a minute).
+add_test(NAME stages.maps_keep_the_rules COMMAND tess_stagegen --rules ${CMAKE_SOURCE_DIR}/res/map)
+set_tests_properties(stages.maps_keep_the_rules PROPERTIES LABELS stage)
 
 # The stage-1 tutorial played end to end through the executable's scripts.
 find_package(Python3 COMPONENTS Interpreter)

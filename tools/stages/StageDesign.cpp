@@ -1,6 +1,7 @@
 #include "tools/stages/StageDesign.h"
 
 #include "board/Block.h"
+#include "platform/desktop/autoplay/StageBot.h"
 
 #include <algorithm>
 #include <array>
@@ -35,10 +36,15 @@ struct Rng {
     }
 };
 
-int roundTo(double v, int step)
-{
-    return std::max(step, int(v / step + 0.5) * step);
-}
+// --- how the goals are set: games of the autoplayer on each stage's board ------
+
+// Games that set a stage's goals.
+constexpr int SIMULATIONS = 40;
+// Games that screen the patterns of a stage before its goals are set.
+constexpr int SCREEN_GAMES = 16;
+// Patterns tried per stage, and the games that measure each one's room.
+constexpr int PATTERNS = 8;
+constexpr int CAPACITY_GAMES = 10;
 
 // --- the hex board in cube coordinates ------------------------------------------
 
@@ -185,6 +191,25 @@ struct Design {
             if (!open) return true;
         }
         return false;
+    }
+    // Whether every shape a deal can bring still has `need` places to go, so
+    // the board starts open enough to be played.
+    bool roomy(int need) const
+    {
+        for (int code : Block::dealCodes()) {
+            const Block::Shape& s = Block::shapeOf(code);
+            int places = 0;
+            for (Hex h : board.cells()) {
+                bool fits = true;
+                for (int i = 0; i < s.count && fits; ++i) {
+                    const Hex c = h + Hex{s.dx[i], s.dy[i]};
+                    fits = board.inside(c) && !filled(c);
+                }
+                if (fits && ++places >= need) break;
+            }
+            if (places < need) return false;
+        }
+        return true;
     }
 };
 
@@ -364,13 +389,15 @@ bool stage2Board(Design& out, TrayPlan& plan)
     return false;
 }
 
+int scoreGoalFor(const MapData& map, int stage, int games);
+
 MapData trayStage()
 {
     Design d(5);
     TrayPlan plan;
     stage2Board(d, plan);
     d.map.missionType = 1;
-    d.map.scoreGoal = 200;
+    d.map.scoreGoal = scoreGoalFor(d.map, 2, SIMULATIONS);
     return d.map;
 }
 
@@ -385,19 +412,19 @@ int missionOf(int stage)
                                 ICE, COLOUR, ICE, SCORE, LIFE, SCORE, ICE, COLOUR, LIFE, SCORE, COLOUR, LIFE};
     if (stage <= 20) return early[stage];
     // Later, every block of four stages holds each mission once, in an order of its own.
-    static std::vector<int> order;
-    if (order.empty()) {
-        Rng rng(4242);
+    static const std::vector<int> order = [] {
+        Rng rng{4242};
         int last = LIFE;
-        order.assign(21, 0);
-        while (order.size() <= size_t(STAGES)) {
+        std::vector<int> out(21, 0);
+        while (out.size() <= size_t(STAGES)) {
             std::vector<int> block{SCORE, LIFE, ICE, COLOUR};
             do rng.shuffle(block);
             while (block[0] == last);
-            order.insert(order.end(), block.begin(), block.end());
+            out.insert(out.end(), block.begin(), block.end());
             last = block[3];
         }
-    }
+        return out;
+    }();
     return order[size_t(stage)];
 }
 
@@ -460,6 +487,9 @@ std::function<bool(Hex)> pickRegion(const Board& board, Rng& rng)
     }
 }
 
+// Places every dealt shape must keep on a starting board.
+constexpr int ROOM = 4;
+
 // Adds whole orbits until about `target` cells are filled, never completing a
 // line or leaving a single-cell hole. Returns the orbits added.
 std::vector<std::vector<Hex>> addOrbits(Design& d, std::vector<std::vector<Hex>> pool, int target, int code, Rng& rng)
@@ -472,7 +502,7 @@ std::vector<std::vector<Hex>> addOrbits(Design& d, std::vector<std::vector<Hex>>
         if (d.filledCount() + int(o.size()) > target + target / 3 + 2) continue;
         const Design before = d;
         for (Hex h : o) d.put(h, code);
-        if (d.completeLines() > 0 || d.hasHole()) {
+        if (d.completeLines() > 0 || d.hasHole() || !d.roomy(ROOM)) {
             d = before;
             continue;
         }
@@ -508,14 +538,160 @@ std::vector<int> pickColours(int count, Rng& rng, std::vector<int> must = {})
     return out;
 }
 
+// The share of the autoplayer's games a stage is made for: 96 % up to stage
+// 20, then evenly fewer, to 55 % at stage 500.
+double targetWinShare(int stage)
+{
+    return 0.96 - 0.41 * double(std::max(0, stage - 20)) / double(STAGES - 20);
+}
+
+
+// The autoplayer's games on a map with its goals out of reach, as many as the
+// goals are set from. Each stage has its own games.
+std::vector<stagebot::Game> openGames(const MapData& map, int stage, int count = SIMULATIONS, int first = 0)
+{
+    std::vector<stagebot::Game> games;
+    for (int i = first; i < first + count; ++i) games.push_back(stagebot::play(map, uint64_t(stage) * 1000 + uint64_t(i), true));
+    return games;
+}
+
+// The value that `share` of the samples reach: the goal those games would win.
+template <class T>
+T reachedBy(std::vector<T> samples, double share)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t i = size_t(double(samples.size()) * (1.0 - share));
+    return samples[std::min(i, samples.size() - 1)];
+}
+
+// A score goal the stage's share of games reach, in round numbers.
+int scoreGoalFor(const MapData& map, int stage, int games)
+{
+    std::vector<int> scores;
+    for (const stagebot::Game& g : openGames(map, stage, games, games == SIMULATIONS ? 0 : 100)) scores.push_back(g.score);
+    const int reached = reachedBy(scores, targetWinShare(stage));
+    const int step = reached >= 1000 ? 50 : 10;
+    return std::max(step, reached / step * step);
+}
+
+int iceGoalFor(const MapData& map, int stage, int games)
+{
+    std::vector<int> breaks;
+    for (const stagebot::Game& g : openGames(map, stage, games, games == SIMULATIONS ? 0 : 100)) breaks.push_back(g.breaks);
+    return std::max(1, reachedBy(breaks, targetWinShare(stage)));
+}
+
+// Colour goals go in proportion to how often each colour is dealt: the scale
+// that the stage's share of games reaches for all of them.
+double colourScaleFor(MapData map, const std::vector<int>& targets, int stage, int games)
+{
+    for (int c : targets) map.colorGoals[size_t(c)] = 1;   // shown while the games are played
+    std::vector<double> scale;
+    for (const stagebot::Game& g : openGames(map, stage, games, games == SIMULATIONS ? 0 : 100)) {
+        double s = 1e9;
+        for (int c : targets) s = std::min(s, double(g.cleared[size_t(c)]) / colourSupply(c));
+        scale.push_back(s);
+    }
+    return reachedBy(scale, targetWinShare(stage));
+}
+
+void setColourGoals(MapData& map, const std::vector<int>& targets, double scale)
+{
+    for (int c : targets) map.colorGoals[size_t(c)] = std::max(1, int(scale * colourSupply(c)));
+}
+
+int winsOf(const MapData& map, int stage, int count)
+{
+    int wins = 0;
+    for (const stagebot::Game& g : openGames(map, stage, count)) wins += g.won;
+    return wins;
+}
+
+// Hp blocks by whole orbits: in place of pattern cells first (the board stays
+// as open), then of empty ones. Returns how many were placed.
+int addHp(Design& on, Sym sym, Rng& r, int wanted, int hits)
+{
+    std::vector<std::vector<Hex>> pool =
+        orbits(on.board, sym, [&](Hex h) { return on.filled(h) && on.cell(h).code != Cell::CELL_HP; });
+    r.shuffle(pool);
+    std::vector<std::vector<Hex>> open = orbits(on.board, sym, [&](Hex h) { return !on.filled(h); });
+    r.shuffle(open);
+    pool.insert(pool.end(), open.begin(), open.end());
+    int placed = 0;
+    for (const std::vector<Hex>& o : pool) {
+        if (placed >= wanted) break;
+        if (placed > 0 && placed + int(o.size()) > wanted + 3) continue;
+        const Design before = on;
+        for (Hex h : o) on.put(h, Cell::CELL_HP, hits);
+        if (on.completeLines() > 0 || on.hasHole() || !on.roomy(ROOM)) {
+            on = before;
+            continue;
+        }
+        placed += int(o.size());
+    }
+    return placed;
+}
+
+// Ice on content cells, by whole orbits.
+int freezeCells(Design& on, Sym sym, Rng& r, int wanted)
+{
+    std::vector<std::vector<Hex>> pool = orbits(on.board, sym, [&](Hex h) { return on.filled(h) && !on.cell(h).frozen; });
+    r.shuffle(pool);
+    int frozen = 0;
+    for (const std::vector<Hex>& o : pool) {
+        if (frozen >= wanted) break;
+        if (frozen > 0 && frozen + int(o.size()) > wanted + 3) continue;
+        for (Hex h : o) on.cell(h).frozen = true;
+        frozen += int(o.size());
+    }
+    return frozen;
+}
+
+// How long the autoplayer lasts on a board: the median score of games played
+// for score alone, with no goal in reach.
+int capacity(const MapData& map, int stage)
+{
+    MapData open = map;
+    open.missionType = SCORE;
+    std::vector<int> scores;
+    for (int i = 0; i < CAPACITY_GAMES; ++i) scores.push_back(stagebot::play(open, uint64_t(stage) * 1000 + 500 + uint64_t(i), true).score);
+    std::sort(scores.begin(), scores.end());
+    return scores[scores.size() / 2];
+}
+
+// The room a board of the stage should leave the player: falling evenly with
+// the stage, a third more on the bigger board.
+double wantedCapacity(double t, int line)
+{
+    return (950 - 400 * t) * (line == 6 ? 1.3 : 1.0);
+}
+
+// The goals the stages grow along: each pattern's goals are set by the games
+// played on it, and of a stage's patterns the one whose goal lies nearest
+// these is taken, so the goals grow as evenly as the difficulty.
+double wantedGoal(int mission, double t, int line, int colours)
+{
+    switch (mission) {
+    case SCORE: return (150 + 350 * t) * (line == 6 ? 1.4 : 1.0);
+    case ICE: return (3 + 12 * t) * (line == 6 ? 1.4 : 1.0);
+    case COLOUR: return (10 + 30 * t) * (line == 6 ? 1.4 : 1.0) / (colours >= 3 ? 1.7 : colours == 2 ? 1.4 : 1.0);
+    default: return 1;
+    }
+}
+
+double ratioMiss(double got, double wanted)
+{
+    got = std::max(got, 0.5);
+    return got > wanted ? got / wanted : wanted / got;
+}
+
 MapData laterStage(int stage)
 {
     Rng rng{uint64_t(stage)};
     // 0 at stage 3, 1 at stage 500.
     const double t = double(stage - 3) / double(STAGES - 3);
     const int mission = missionOf(stage);
-    Design d(boardLineOf(stage, rng));
-    const int cellCount = int(d.board.cells().size());
+    const int line = boardLineOf(stage, rng);
 
     // Colour targets first, so the board can show them.
     std::vector<int> targets;
@@ -527,87 +703,90 @@ MapData laterStage(int stage)
         targets.assign(pool.begin(), pool.begin() + std::min(n, 3));
         std::sort(targets.begin(), targets.end());
     }
-    std::vector<int> palette = pickColours(1 + rng.below(3), rng, targets);
 
-    // The starting pattern.
-    const Sym sym = pickSym(rng);
-    const double density = std::clamp(rng.around(0.08 + 0.24 * t, 0.03), 0.04, 0.4);
-    const int target = int(density * cellCount + 0.5);
-    std::vector<std::vector<Hex>> shapes = addOrbits(d, orbits(d.board, sym, pickRegion(d.board, rng)), target, 0, rng);
-    if (d.filledCount() < target * 2 / 3) {
-        std::vector<std::vector<Hex>> more = addOrbits(d, orbits(d.board, sym, [](Hex) { return true; }), target, 0, rng);
-        shapes.insert(shapes.end(), more.begin(), more.end());
-    }
-    paint(d, shapes, palette, rng);
+    // How much content, ice and hp the stage starts with rises with it.
+    const double density = std::clamp(rng.around(0.08 + 0.16 * t, 0.02), 0.04, 0.4);
+    const int mainIce = mission == ICE ? std::clamp(int(rng.around(3 + 9 * t, 2) + 0.5), 2, 16) : 0;
+    // Later on, ice and a few hp blocks creep into the other missions too.
+    const int creepIce = mission != ICE && stage > 40 && rng.chance(0.1 + 0.4 * t) ? std::max(1, int(rng.around(2 + 6 * t, 1.5))) : 0;
+    const int creepHp = mission != LIFE && stage > 80 && rng.chance(0.3 * t) ? std::max(1, int(rng.around(2 + 4 * t, 1))) : 0;
+    const int creepHits = 1 + rng.below(2);
 
-    // Hp blocks: whole orbits, more of them and harder with the stage.
-    auto hpOrbits = [&](int wanted, int hits) {
-        std::vector<std::vector<Hex>> pool = orbits(d.board, sym, [](Hex) { return true; });
-        rng.shuffle(pool);
-        int placed = 0;
-        for (const std::vector<Hex>& o : pool) {
-            if (placed >= wanted) break;
-            if (placed + int(o.size()) > wanted + 3) continue;
-            const Design before = d;
-            for (Hex h : o) d.put(h, Cell::CELL_HP, hits);
-            if (d.completeLines() > 0 || d.hasHole()) {
-                d = before;
-                continue;
-            }
-            placed += int(o.size());
+    // A few patterns of that weight; the one whose goals (or, for hp blocks,
+    // whose room) lie nearest the stage's.
+    Design d(line);
+    Sym sym = Sym::D6;
+    Rng after = rng;
+    double bestMiss = 1e18;
+    for (int k = 0; k < PATTERNS; ++k) {
+        Rng r{uint64_t(stage) * 7919 + uint64_t(k) + 1};
+        Design c(line);
+        const Sym cs = pickSym(r);
+        const std::vector<int> palette = pickColours(1 + r.below(3), r, targets);
+        const int target = int(density * double(c.board.cells().size()) + 0.5);
+        std::vector<std::vector<Hex>> shapes = addOrbits(c, orbits(c.board, cs, pickRegion(c.board, r)), target, 0, r);
+        if (c.filledCount() < target * 2 / 3) {
+            std::vector<std::vector<Hex>> more = addOrbits(c, orbits(c.board, cs, [](Hex) { return true; }), target, 0, r);
+            shapes.insert(shapes.end(), more.begin(), more.end());
         }
-        return placed;
-    };
-    // Ice on content cells, by whole orbits.
-    auto freeze = [&](int wanted) {
-        std::vector<std::vector<Hex>> pool =
-            orbits(d.board, sym, [&](Hex h) { return d.filled(h) && !d.cell(h).frozen; });
-        rng.shuffle(pool);
-        int frozen = 0;
-        for (const std::vector<Hex>& o : pool) {
-            if (frozen >= wanted) break;
-            if (frozen + int(o.size()) > wanted + 3) continue;
-            for (Hex h : o) d.cell(h).frozen = true;
-            frozen += int(o.size());
+        paint(c, shapes, palette, r);
+        if (creepIce) freezeCells(c, cs, r, creepIce);
+        if (creepHp) addHp(c, cs, r, creepHp, creepHits);
+        if (mainIce) freezeCells(c, cs, r, mainIce);
+        c.map.missionType = mission;
+        double miss = 0;
+        switch (mission) {
+        case SCORE:
+            miss = ratioMiss(scoreGoalFor(c.map, stage, SCREEN_GAMES), wantedGoal(mission, t, line, 0));
+            break;
+        case ICE:
+            miss = ratioMiss(iceGoalFor(c.map, stage, SCREEN_GAMES), wantedGoal(mission, t, line, 0));
+            break;
+        case COLOUR:
+            miss = ratioMiss(colourScaleFor(c.map, targets, stage, SCREEN_GAMES), wantedGoal(mission, t, line, int(targets.size())));
+            break;
+        default:   // life: the hp blocks come next, on the board whose room is nearest the stage's
+            miss = ratioMiss(capacity(c.map, stage), wantedCapacity(t, line));
+            break;
         }
-        return frozen;
-    };
-
-    d.map.missionType = mission;
-    switch (mission) {
-    case SCORE: {
-        const double goal = (180 + 1000 * t) * (d.board.L == 6 ? 1.15 : 1.0);
-        d.map.scoreGoal = roundTo(rng.around(goal, goal * 0.06), 10);
-        break;
-    }
-    case LIFE: {
-        const int hits = std::clamp(int(rng.around(1.0 + 3.0 * t, 0.6) + 0.5), 1, 4);
-        const int count = std::clamp(int(rng.around(3 + 9 * t, 2) + 0.5), 2, 14);
-        if (hpOrbits(count, hits) == 0) hpOrbits(1, hits);
-        break;
-    }
-    case ICE: {
-        const int frozen = freeze(std::clamp(int(rng.around(3 + 9 * t, 2) + 0.5), 2, 16));
-        d.map.iceGoal = frozen + std::max(1, int(rng.around(1 + 12 * t, 1.5) + 0.5));
-        break;
-    }
-    case COLOUR: {
-        const double scale = 1.0 / (0.6 + 0.4 * double(targets.size()));
-        for (int c : targets) {
-            int onBoard = 0;
-            for (Hex h : d.board.cells()) onBoard += d.cell(h).code == c;
-            const double dealt = colourSupply(c) * (10 + 45 * t) * scale;
-            d.map.colorGoals[size_t(c)] = std::max(3, int(rng.around(dealt, dealt * 0.1) + 0.5) + onBoard);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            d = c;
+            sym = cs;
+            after = r;
         }
-        break;
-    }
-    default: break;
     }
 
-    // Ice also creeps into other missions as the stages go on.
-    if (mission != ICE && stage > 40 && rng.chance(0.1 + 0.4 * t)) freeze(std::max(1, int(rng.around(2 + 6 * t, 1.5))));
-    // Hp blocks in other missions late on.
-    if (mission != LIFE && stage > 80 && rng.chance(0.3 * t)) hpOrbits(std::max(1, int(rng.around(2 + 4 * t, 1))), 1 + rng.below(2));
+    // The chosen pattern's goals, from games of its own, never below a floor
+    // that rises with the stage (a board that ends games early still asks for something).
+    if (mission == SCORE) d.map.scoreGoal = std::max(scoreGoalFor(d.map, stage, SIMULATIONS), (100 + int(150 * t)) / 10 * 10);
+    if (mission == ICE) d.map.iceGoal = std::max(iceGoalFor(d.map, stage, SIMULATIONS), 2 + int(4 * t));
+    if (mission == COLOUR)
+        setColourGoals(d.map, targets, std::max(colourScaleFor(d.map, targets, stage, SIMULATIONS), 4 + 6 * t));
+    if (mission == LIFE) {
+        // The hp blocks are the goal. Layouts from light to heavy (how many
+        // blocks, how many hits each), up to a little past the stage's own
+        // weight: the heaviest that the stage's share of games still clears.
+        static constexpr std::pair<int, int> LADDER[] = {
+            {2, 1}, {3, 1}, {4, 1}, {6, 1}, {3, 2}, {8, 1}, {4, 2}, {6, 2}, {3, 3}, {9, 1},
+            {8, 2}, {4, 3}, {6, 3}, {12, 2}, {9, 3}, {6, 4}, {12, 3}, {9, 4}, {12, 4}};
+        constexpr int LEVELS = int(std::size(LADDER));
+        int lo = 0, hi = std::min(LEVELS - 1, int(t * (LEVELS - 1) + 0.5) + 4);
+        const int tries = SIMULATIONS / 2;
+        auto layout = [&](int level) {
+            Design candidate = d;
+            Rng r = after;
+            addHp(candidate, sym, r, LADDER[level].first, LADDER[level].second);
+            return candidate;
+        };
+        // The lightest is taken when even it is too heavy.
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (winsOf(layout(mid).map, stage, tries) >= targetWinShare(stage) * tries) lo = mid;
+            else hi = mid - 1;
+        }
+        d = layout(lo);
+    }
     return d.map;
 }
 
@@ -619,6 +798,26 @@ MapData designStage(int stage)
     if (stage == 2) return trayStage();
     return laterStage(stage);
 }
+
+namespace {
+// Whether the board's content, hp blocks and ice are kept by some turn or mirror.
+bool symmetric(const Design& d)
+{
+    for (Sym sym : {Sym::C2, Sym::D1, Sym::C3}) {
+        bool kept = true;
+        for (Hex h : d.board.cells()) {
+            const MapCell& c = d.cell(h);
+            for (const auto& g : generators(sym)) {
+                const MapCell& o = d.cell(g(h));
+                kept = kept && d.filled(h) == d.filled(g(h)) && (c.code == Cell::CELL_HP) == (o.code == Cell::CELL_HP) &&
+                       c.frozen == o.frozen && c.hits == o.hits;
+            }
+        }
+        if (kept) return true;
+    }
+    return false;
+}
+} // namespace
 
 std::vector<std::string> checkStage(int stage, const MapData& map)
 {
@@ -636,6 +835,8 @@ std::vector<std::string> checkStage(int stage, const MapData& map)
     if (map.missionType != expected) problem("mission differs from the schedule");
     if (d.completeLines() > 0) problem("a line is full at the start");
     if (d.filledCount() == 0 && stage > 2) problem("the board starts empty");
+    if (stage > 2 && !d.roomy(ROOM)) problem("some shape has fewer than four places at the start");
+    if (stage > 1 && !symmetric(d)) problem("the board is not symmetric");
 
     int hpHits = 0, frozen = 0;
     for (Hex h : d.board.cells()) {

@@ -2,13 +2,21 @@
 //   tess_stagegen --out DIR     writes DIR/0001.dat ... DIR/0500.dat
 //   tess_stagegen --check DIR   regenerates every map in memory and compares it,
 //                               byte for byte, with DIR's; checks the design rules
+//   tess_stagegen --rules DIR   only reads DIR's maps and checks the design rules
+//                               (quick: no games are played)
 #include "stage/MapFile.h"
+#include "platform/desktop/autoplay/StageBot.h"
 #include "tools/stages/StageDesign.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,9 +35,40 @@ bool writeFile(const std::string& path, const std::string& data)
     return bool(out);
 }
 
+int checkRules(const std::string& dir)
+{
+    int failures = 0;
+    for (int stage = 1; stage <= stagegen::STAGES; ++stage) {
+        std::string bytes;
+        MapData map;
+        const std::string path = dir + MapFile::fileName(stage);
+        if (!readFile(path, bytes)) {
+            std::fprintf(stderr, "stage %d: %s is missing\n", stage, path.c_str());
+            ++failures;
+            continue;
+        }
+        const MapReadResult r = MapFile::read(bytes, map);
+        if (!r.ok() || MapFile::write(map) != bytes) {
+            std::fprintf(stderr, "stage %d: %s does not read back as written (%s)\n", stage, path.c_str(), r.describe().c_str());
+            ++failures;
+            continue;
+        }
+        for (const std::string& p : stagegen::checkStage(stage, map)) {
+            std::fprintf(stderr, "stage %d: %s\n", stage, p.c_str());
+            ++failures;
+        }
+    }
+    if (failures > 0) {
+        std::fprintf(stderr, "%d problems\n", failures);
+        return 1;
+    }
+    std::printf("%s keeps the design rules\n", dir.c_str());
+    return 0;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: tess_stagegen --out DIR | --check DIR\n");
+    std::fprintf(stderr, "usage: tess_stagegen --out DIR | --check DIR | --rules DIR\n");
     return 2;
 }
 
@@ -41,12 +80,25 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     std::string dir = argv[2];
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (mode == "--rules") return checkRules(dir);
     if (mode != "--out" && mode != "--check") return usage();
+
+    // Each stage is designed on its own (its goals are set by games played on
+    // it), so they are made side by side; the result does not depend on how.
+    std::vector<MapData> maps(stagegen::STAGES + 1);
+    std::atomic<int> next{1};
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    for (unsigned w = 0; w < threads; ++w)
+        workers.emplace_back([&] {
+            for (int stage = next++; stage <= stagegen::STAGES; stage = next++) maps[size_t(stage)] = stagegen::designStage(stage);
+        });
+    for (std::thread& w : workers) w.join();
 
     int failures = 0, side6 = 0;
     int missions[9] = {};
     for (int stage = 1; stage <= stagegen::STAGES; ++stage) {
-        const MapData map = stagegen::designStage(stage);
+        const MapData& map = maps[size_t(stage)];
         const std::string bytes = MapFile::write(map);
         const std::string path = dir + MapFile::fileName(stage);
         for (const std::string& p : stagegen::checkStage(stage, map)) {

@@ -35,10 +35,7 @@ struct Choice {
 
 void stepFrame(int64_t& frames)
 {
-    if (eng::Clock::isFixed()) eng::Clock::advance(STEP);
-    desktopHostFrame();
-    eng::Director::get()->stepFrame(STEP);
-    ++frames;
+    autoplayStepFrame(frames);
 }
 
 // The board as the player sees it: which cells exist and which are filled.
@@ -120,9 +117,24 @@ Choice choose(const GameScene* g)
     return best;
 }
 
-// Drags tray piece `c.slot` so that its anchor cell lands on (c.a, c.b).
 bool play(GameScene* g, const Choice& c, int64_t& frames, std::string& error)
 {
+    return autoplayDrop(g, c.slot, c.a, c.b, frames, error);
+}
+
+} // namespace
+
+void autoplayStepFrame(int64_t& frames)
+{
+    if (eng::Clock::isFixed()) eng::Clock::advance(STEP);
+    desktopHostFrame();
+    eng::Director::get()->stepFrame(STEP);
+    ++frames;
+}
+
+bool autoplayDrop(GameScene* g, int slot, int a, int b, int64_t& frames, std::string& error)
+{
+    const Choice c{slot, a, b, 0};
     eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
     const Block* piece = g->getTray(c.slot);
     const eng::Vec2 anchorOffset = piece->cell(0) ? piece->cell(0)->getPosition() : eng::Vec2();
@@ -155,8 +167,6 @@ bool play(GameScene* g, const Choice& c, int64_t& frames, std::string& error)
     }
     return true;
 }
-
-} // namespace
 
 AutoplayMove chooseAutoplayMove(const GameScene* g)
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class GameScene;
+
 struct AutoplayOptions {
     int games = 1;
     uint32_t seed = 1;
@@ -24,7 +26,13 @@ bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error);
 // Plays `games` games, one line each and a summary; returns the exit status.
 int runAutoplay(const AutoplayOptions& options);
 
-class GameScene;
+// One frame of a headless run, stepped as the shell steps it.
+void autoplayStepFrame(int64_t& frames);
+// Drags tray piece `slot` from its slot so that its anchor cell lands on array
+// position (a, b), and lets go there; false with a message when the lifted
+// piece did not get there or the drop was refused.
+bool autoplayDrop(GameScene* g, int slot, int a, int b, int64_t& frames, std::string& error);
+
 // The drop the autoplayer would make on this board: tray slot and the array
 // cell for the piece's anchor (slot -1 when no piece fits). The two-player
 // autoplayer (AutoplayMatch.h) plays with the same choice.

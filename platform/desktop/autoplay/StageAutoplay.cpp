@@ -1,0 +1,204 @@
+#include "platform/desktop/autoplay/StageAutoplay.h"
+
+#include "app/Scenes.h"
+#include "app/session/GameManager.h"
+#include "board/BoardDump.h"
+#include "board/GameScene.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "platform/desktop/autoplay/Autoplay.h"
+#include "platform/desktop/autoplay/StageBot.h"
+#include "services/PlayerInfo.h"
+#include "services/SoundManager.h"
+#include "stage/GuidePopup.h"
+#include "stage/StageMissions.h"
+#include "ui/SBPopup.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int64_t STUCK_FRAMES = 2'000'000;
+
+// The board and mission as the bot sees them.
+stagebot::State look(const GameScene* g, const StageMissions* m)
+{
+    stagebot::State s;
+    s.code.fill(Cell::CELL_EMPTY);
+    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
+        for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
+            const Cell* c = g->cellAt(a, b);
+            if (!c) continue;
+            const int i = a * stagebot::N + b;
+            const stagebot::Mask bit = stagebot::Mask(1) << i;
+            if (c->hits > 0) s.filled |= bit;
+            if (c->frozen) s.frozen |= bit;
+            if (c->usable) s.usable |= bit;
+            s.code[size_t(i)] = c->contentCode;
+            s.hits[size_t(i)] = c->hits;
+        }
+    s.score = g->getScore();
+    if (m) {
+        s.missionType = m->missionType;
+        s.scoreGoal = m->scoreGoal;
+        s.iceLeft = m->iceLeft;
+        s.colorLeft = m->colorLeft;
+        for (int c : m->colorShown)
+            if (c >= 0 && c < 9) s.shown[size_t(c)] = true;
+    }
+    return s;
+}
+
+stagebot::Move choose(const GameScene* g, const StageMissions* m)
+{
+    std::array<stagebot::Piece, 3> tray;
+    for (int k = 0; k < 3; ++k) {
+        const Block* piece = g->getTray(k);
+        if (piece && piece->isEnabledBlock())
+            tray[size_t(k)] = {piece->getCode(), piece->cell(0) && piece->cell(0)->frozen};
+    }
+    return stagebot::choose(stagebot::Geometry::of(GameScene::BOARD_LINE), look(g, m), tray);
+}
+
+const char* missionName(int type)
+{
+    switch (type) {
+    case 1: return "score";
+    case 2: return "life";
+    case 4: return "ice";
+    case 8: return "colour";
+    default: return "none";
+    }
+}
+
+} // namespace
+
+uint32_t stageTrySeed(uint32_t seed, int stage, int k)
+{
+    return seed * 1000003u + uint32_t(stage) * 1009u + uint32_t(k);
+}
+
+bool autoplayStage(int stage, uint32_t seed, StageGame& out, std::string& error)
+{
+    out = {};
+    eng::Director* d = eng::Director::get();
+    eng::Random::lockSeed(seed);
+    PlayerInfo::getInstance()->setLevel(stage);
+    GameManager::getInstance()->setGameMode(MODE_STAGE);
+    eng::Scene* scene = createBoardScene();
+    GameScene* mine = nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<GameScene*>(child)) mine = layer;
+    if (!mine) {
+        error = "the board scene could not be made";
+        return false;
+    }
+    if (d->getRunningScene()) d->replaceScene(scene);
+    else d->runWithScene(scene);
+    const auto* missions = dynamic_cast<const StageMissions*>(&mine->missions());
+
+    int64_t frames = 0;
+    for (;;) {
+        if (frames > STUCK_FRAMES) {
+            error = "the game did not end";
+            return false;
+        }
+        GameScene* g = runningGameScene();
+        if (g != mine || d->isInTransition()) {
+            autoplayStepFrame(frames);
+            continue;
+        }
+        if (g->isGameOverShown()) {
+            if (g->isResultDue()) break;
+            autoplayStepFrame(frames);
+            continue;
+        }
+        const auto& popups = SBPopup::openPopups();
+        if (!popups.empty()) {
+            // A guide tip goes by itself; any other popup over the board is closed as a player would.
+            if (!dynamic_cast<const GuidePopup*>(popups.back())) {
+                eng::EventDispatcher* ev = d->getEventDispatcher();
+                ev->keyPressed(eng::KeyCode::Back);
+                ev->keyReleased(eng::KeyCode::Back);
+            }
+            autoplayStepFrame(frames);
+            continue;
+        }
+        if (!g->isTraySelectable()) {
+            autoplayStepFrame(frames);
+            continue;
+        }
+        const stagebot::Move p = choose(g, missions);
+        if (p.slot < 0) {
+            error = "no legal drop, yet the game goes on";
+            return false;
+        }
+        if (!autoplayDrop(g, p.slot, p.anchor / stagebot::N, p.anchor % stagebot::N, frames, error)) return false;
+    }
+    SoundManager::getInstance()->takePlayedEffects();
+    eng::Audio::get()->takeRequests();
+    out.won = GameManager::getInstance()->isWin();
+    out.moves = mine->getMoveCount();
+    out.score = mine->getScore();
+    out.frames = frames;
+    return true;
+}
+
+int runStageAutoplay(const StageAutoplayOptions& o)
+{
+    eng::Director* d = eng::Director::get();
+    d->setAnimationInterval(1.0 / 60);
+    d->setDesignSize(eng::DESIGN_SIZE);
+    PlayerInfo::getInstance()->load();
+
+    const auto start = std::chrono::steady_clock::now();
+    int stagesWon = 0, gamesWon = 0, games = 0;
+    std::vector<int> neverWon;
+    for (int stage = o.first; stage <= o.last; ++stage) {
+        int wins = 0;
+        long long moves = 0;
+        int type = 0;
+        for (int k = 0; k < o.tries; ++k) {
+            StageGame game;
+            std::string error;
+            if (!autoplayStage(stage, stageTrySeed(o.seed, stage, k), game, error)) {
+                std::fprintf(stderr, "autoplay: stage %d, try %d: %s\n", stage, k + 1, error.c_str());
+                d->reset();
+                return 1;
+            }
+            if (const GameScene* g = runningGameScene()) type = g->getMissionType();
+            wins += game.won;
+            moves += game.moves;
+            ++games;
+        }
+        gamesWon += wins;
+        if (wins > 0) ++stagesWon;
+        else neverWon.push_back(stage);
+        if (!o.quiet)
+            std::printf("stage %d: %s, won %d/%d, mean moves %.1f\n", stage, missionName(type), wins, o.tries,
+                        double(moves) / o.tries);
+        std::fflush(stdout);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int stages = o.last - o.first + 1;
+    std::printf("autoplay: stages %d-%d, %d tries each: %d of %d stages won at least once, %d of %d games won "
+                "(%.1f %%), %.3f s, %.2f games per second\n",
+                o.first, o.last, o.tries, stagesWon, stages, gamesWon, games, games ? 100.0 * gamesWon / games : 0.0,
+                seconds, seconds > 0 ? games / seconds : 0.0);
+    if (!neverWon.empty()) {
+        std::printf("never won:");
+        for (int s : neverWon) std::printf(" %d", s);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    PlayerInfo::getInstance()->flush();
+    d->reset();
+    return neverWon.empty() ? 0 : 3;
+}
