@@ -58,6 +58,8 @@ void Settings::ensureLoaded() const
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
+    onDisk_.clear();
+    diskKnown_ = false;
     const std::string path = filePath();
     std::string text, reason, aside;
     // Missing is a first run; a file that is there but unusable is kept aside
@@ -68,7 +70,7 @@ void Settings::ensureLoaded() const
     };
     Files::removeStaleTemporaries(path);   // left by a flush the process did not live to finish
     switch (Files::readFile(path, text, MAX_FILE_BYTES, reason)) {
-    case Files::Read::Missing: return;
+    case Files::Read::Missing: diskKnown_ = true; return;   // an empty store needs no file
     case Files::Read::Unreadable: setAside("cannot read " + path + ": " + reason); return;
     case Files::Read::Ok: break;
     }
@@ -83,6 +85,8 @@ void Settings::ensureLoaded() const
         if (scalarText(root[key], v)) values_[key] = v;
         else log("settings: ignoring non-scalar value of \"%s\"", key.c_str());
     }
+    onDisk_ = values_;
+    diskKnown_ = true;
 }
 
 void Settings::reload()
@@ -144,12 +148,19 @@ void Settings::remove(const std::string& key)
 bool Settings::flush()
 {
     ensureLoaded();
+    // The consent flags are stored again and again with the same values; each
+    // write costs two flushes to disk.
+    if (diskKnown_ && values_ == onDisk_) return true;
     Json::Value root(Json::objectValue);
     for (const auto& [k, v] : values_) root[k] = v;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
     const std::string text = Json::writeString(builder, root) + "\n";
-    if (Files::writeAtomic(filePath(), text)) return true;
+    if (Files::writeAtomic(filePath(), text)) {
+        onDisk_ = values_;
+        diskKnown_ = true;
+        return true;
+    }
     log("settings: cannot write %s", filePath().c_str());
     return false;
 }

@@ -20,6 +20,8 @@ public:
     void setBool(const std::string& key, bool v);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
+    // Writes the values; when nothing changed since the file was read or last
+    // written, nothing is written (true).
     bool flush();
     // Re-reads the file of the current writable directory (a broken file is
     // reported and treated as empty, and kept aside as settings.json.bad).
@@ -29,6 +31,9 @@ private:
     Settings() = default;
     // Loaded lazily on first use.
     mutable std::map<std::string, std::string> values_;
+    // What the file holds, as far as this process knows (after a read or a write).
+    mutable std::map<std::string, std::string> onDisk_;
+    mutable bool diskKnown_ = false;
     mutable bool loaded_ = false;
     void ensureLoaded() const;
 };

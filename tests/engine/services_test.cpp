@@ -197,6 +197,30 @@ TEST_F(SettingsTest, AnUnreadableFileIsSetAsideToo)
     EXPECT_EQ(read(dir + "settings.json.bad"), "{\"GDPR_AGREE\": \"true\"}");
 }
 
+// A flush with nothing changed since the file was read or written leaves it be
+// (the consent flags are stored with the same values at every start).
+TEST_F(SettingsTest, AFlushWithoutChangesWritesNothing)
+{
+    Settings* s = Settings::get();
+    EXPECT_TRUE(s->flush());
+    EXPECT_FALSE(fs::exists(dir + "settings.json"));   // an empty store needs no file
+    s->setBool("GDPR_CHECK_ON", true);
+    ASSERT_TRUE(s->flush());
+    auto inode = [&] { struct stat st{}; ::stat((dir + "settings.json").c_str(), &st); return st.st_ino; };
+    const auto first = inode();
+    s->setBool("GDPR_CHECK_ON", true);
+    EXPECT_TRUE(s->flush());
+    s->reload();
+    s->setBool("GDPR_CHECK_ON", true);
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(inode(), first);   // never replaced
+    s->setBool("GDPR_CHECK_ON", false);
+    EXPECT_TRUE(s->flush());
+    EXPECT_NE(inode(), first);
+    s->reload();
+    EXPECT_FALSE(s->getBool("GDPR_CHECK_ON", true));
+}
+
 TEST_F(SettingsTest, AFailedFlushKeepsTheValuesInMemory)
 {
     Settings* s = Settings::get();
