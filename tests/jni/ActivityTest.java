@@ -150,6 +150,15 @@ public class ActivityTest {
             NativeGame.nativeQuit();
             saved = readInfoDat(info);
             check(saved != null && saved.contains("\"sound\" : false"), "quitting writes the sound switched off in the pause popup");
+            // A new activity in the same process starts the game again on the same save.
+            JNIManager.calls.clear();
+            check(NativeGame.nativeInit(dir.toString(), reader) && NativeGame.nativeSurfaceCreated(W, H, 2.75f),
+                  "a second activity starts the game again");
+            check(until("send (ILjava/lang/String;)V 38 MAIN", 600), "and its intro leads to the main menu");
+            NativeGame.nativeQuit();
+            saved = readInfoDat(info);
+            check(saved != null && saved.contains("\"playCount\" : 3") && saved.contains("\"sound\" : false"),
+                  "the second launch counted on the first one's save");
             try (var names = Files.list(dir)) {
                 Set<String> left = new TreeSet<>();
                 names.forEach(p -> left.add(p.getFileName().toString()));
