@@ -464,7 +464,13 @@ int runShell(const ShellOptions& o)
     if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
     // Without the intro nothing says the game is ready for the match the flags ask for.
     if (!o.match.empty() && !o.scene.empty() && o.scene != "intro" && o.scene != "launch") desktopHostRequestMatch();
-    const int rc = o.monkey > 0 ? runMonkey(o, [&o] { return launch(o); })
+    // Started again after quitting, the game gets a fresh host too, as a new process would.
+    const auto relaunch = [&o] {
+        shutdownDesktopHost();
+        installDesktopHost(o);
+        return launch(o);
+    };
+    const int rc = o.monkey > 0 ? runMonkey(o, relaunch)
                    : o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)
                                 : runWindow(o, o.script.empty() ? nullptr : &script);
     eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended
