@@ -190,8 +190,12 @@ public:
     bool isResultDue() const { return resultDue; }
     // The score decides the shares of the random deal; a replayed move adds to it.
     void setScore(int s) { score = s; }
-    // A continue lets a lost game end again.
-    void setGameOverShown(bool shown) { gameOverShown = shown; }
+    // A continue lets a lost game end again: its next end is due a result of its own.
+    void setGameOverShown(bool shown)
+    {
+        gameOverShown = shown;
+        if (!shown) resultDue = false;
+    }
     // A placement that did not go through setDropBlock (the item plus piece).
     void countMove() { ++moveCount; }
 

@@ -96,6 +96,7 @@ TEST_F(GameFlow, ALostStageContinuesOnlyWithEnoughGold)
     ItemsAndContinue* items = itemsOf(g);
     EXPECT_TRUE(items->isContinueMode());
     EXPECT_FALSE(g->isGameOverShown());
+    EXPECT_FALSE(g->isResultDue());   // the next end waits for a result of its own
     for (Block* piece : items->continuePieces) EXPECT_TRUE(piece->isVisible());
     testsupport::stepFrames(20);   // the loss overlays run backwards and go
     EXPECT_EQ(g->cellAt(5, 4)->overPicture, nullptr);
@@ -112,8 +113,12 @@ TEST_F(GameFlow, ALostStageContinuesOnlyWithEnoughGold)
     }
     EXPECT_FALSE(items->isContinueMode());
     EXPECT_TRUE(g->isGameOverShown());
+    testsupport::stepFrames(30);
+    EXPECT_FALSE(g->isResultDue());
+    EXPECT_EQ(topPopup<GameoverPopup>(), nullptr);
     waitForResult();
-    EXPECT_NE(topPopup<GameoverPopup>(), nullptr);
+    EXPECT_TRUE(g->isResultDue());
+    ASSERT_NE(topPopup<GameoverPopup>(), nullptr);
     EXPECT_EQ(topPopup<GameoverPopup>()->currentView(), "continue");
 }
 
