@@ -4,6 +4,7 @@
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
+#include "bridge/dispatch/CountryFlag.h"
 #include "bridge/dispatch/MultiStartPopup.h"
 #include "engine/Action.h"
 #include "engine/Label.h"
@@ -36,16 +37,6 @@ eng::Sprite* picture(eng::Node* parent, const std::string& file, float x, float 
     s->setPosition(x, y);
     parent->addChild(s, z);
     return s;
-}
-
-void flagIn(eng::Sprite* frame, const char* country)
-{
-    if (!frame) return;
-    if (eng::Sprite* flag = eng::Sprite::create(std::string("res/flag/") + country + ".webp")) {
-        const eng::Size s = frame->getContentSize();
-        flag->setPosition(s.width / 2, s.height / 2);
-        frame->addChild(flag);
-    }
 }
 
 void nameOn(eng::Node* parent, const std::string& text, float x, float y)
@@ -90,14 +81,14 @@ void MatchFlow::drawMultiMenu()
     const char* theirs = gm->getEnemyNational();
 
     eng::log("my flag : %s", mine);
-    flagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 155, 1100, 5), mine);
+    putFlagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 155, 1100, 5), mine);
     picture(&g, "res/ingame/multi_nickname.webp", 165, 1050, 5);
     nameOn(&g, "ME", 165, 1050);
     myAttack = picture(&g, "res/popup/multi_attack0.webp", 230, 1100, 10);
     picture(&g, "res/ingame/multi_vs.webp", 360, 1100, 5);
 
     eng::log("enemy flag : %s", theirs);
-    flagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 565, 1100, 5), theirs);
+    putFlagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 565, 1100, 5), theirs);
     picture(&g, "res/ingame/multi_nickname.webp", 565, 1050, 5);
     nameOn(&g, gm->getEnemyName(), 565, 1050);
     enemyAttack = picture(&g, "res/popup/multi_attack0.webp", 500, 1100, 10);

@@ -3,6 +3,7 @@
 #include "app/session/GameManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
+#include "bridge/dispatch/CountryFlag.h"
 #include "bridge/dispatch/MatchFlow.h"
 #include "engine/Sprite.h"
 #include "services/SoundManager.h"
@@ -16,17 +17,13 @@ const char* const START_TIMER = "multi.start";
 constexpr float ROW_Y = 640;
 
 // A flag in its frame, centred.
-eng::Node* flagInFrame(const std::string& country, float x, eng::Node* parent)
+eng::Node* flagInFrame(const char* country, float x, eng::Node* parent)
 {
     eng::Sprite* frame = eng::Sprite::create("res/ingame/multi_flag_bg.webp");
     if (!frame) return nullptr;
     frame->setPosition(x, ROW_Y);
     parent->addChild(frame, 5);
-    if (eng::Sprite* flag = eng::Sprite::create("res/flag/" + country + ".webp")) {
-        const eng::Size s = frame->getContentSize();
-        flag->setPosition(s.width / 2, s.height / 2);
-        frame->addChild(flag);
-    }
+    putFlagIn(frame, country);
     return frame;
 }
 

@@ -5,6 +5,7 @@
 #include "bridge/Adapter.h"
 #include "bridge/MoveEvent.h"
 #include "bridge/RecordingHost.h"
+#include "bridge/dispatch/CountryFlag.h"
 #include "bridge/dispatch/HostDispatch.h"
 #include "bridge/dispatch/MatchFlow.h"
 #include "bridge/dispatch/MultiStartPopup.h"
@@ -406,4 +407,21 @@ TEST_F(Match, PauseAsksBeforeLeavingAndLeavingTellsTheHost)
     EXPECT_EQ(host.withCode(MSG_GAME_EXIT).size(), 1u);
     testsupport::stepFrames(60);
     EXPECT_EQ(runningGameScene(), nullptr) << "the player is back on the menu";
+}
+
+// The flag pictures are named by upper-case codes; what the host or the
+// opponent's record says is folded to that, and never names another file.
+TEST(CountryFlag, TwoLettersInEitherCaseNameTheirFlagAnythingElseNone)
+{
+    const struct {
+        const char* country;
+        const char* picture;
+    } cases[] = {
+        {"KR", "res/flag/KR.webp"}, {"kr", "res/flag/KR.webp"}, {"jP", "res/flag/JP.webp"},
+        {"none", "res/flag/none.webp"}, {"", "res/flag/none.webp"}, {nullptr, "res/flag/none.webp"},
+        {"K", "res/flag/none.webp"}, {"KOR", "res/flag/none.webp"}, {"..", "res/flag/none.webp"},
+        {"K/", "res/flag/none.webp"}, {"\xc3\xa9", "res/flag/none.webp"}, {"k\x01", "res/flag/none.webp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flagPicture(c.country), c.picture) << (c.country ? c.country : "(null)");
 }

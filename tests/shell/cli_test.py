@@ -118,6 +118,18 @@ with tempfile.TemporaryDirectory() as data:
     p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
     check(p.returncode == 0, "the lock goes with the game that held it")
 
+# A match's flags: the host's "KR" and an opponent's record saying "jp" both find their
+# pictures, on the panel and in the start popup.
+with tempfile.TemporaryDirectory() as data:
+    p, d = run(["--scene", "main", "--country", "KR"], data=data,
+               script="host receive 39 text Rival\nhost gamestart 0 - 6a70\nwait 1.5\ndump $TMP/a.json\nquit\n")
+    check(p.returncode == 0, "match start runs: " + p.stderr[-300:])
+    if p.returncode == 0:
+        a = d["a.json"]
+        check([x["class"] for x in a["popups"]] == ["MultiStartPopup"], "the start popup shows its players")
+        check("my flag : KR" in p.stderr and "enemy flag : jp" in p.stderr, "both flags drawn: " + p.stderr[-300:])
+        check(a["missing_resources"] == [], "no picture missing: %s" % a["missing_resources"])
+
 # Failures that used to be silent say what is wrong on stderr.
 with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as empty:
     p = subprocess.run([BIN, "--headless", "--script", empty], capture_output=True, text=True, timeout=60)

@@ -1,5 +1,5 @@
-"""Country flags for the two-player panel (res/flag/<code>.webp), one per
-ISO 3166-1 alpha-2 code plus "none".
+"""Country flags for the two-player panel (res/flag/<CODE>.webp), one per
+ISO 3166-1 alpha-2 code in upper case plus "none".
 
 These are simplified: stripes, crosses, discs, stars and triangles at
 small size, enough to tell the flags apart at 80 by 52. Territories without
@@ -1106,4 +1106,6 @@ def pictures():
     missing = [c for c in ISO_CODES if c not in DESIGNS]
     if missing:
         raise SystemExit("flags without a design: " + " ".join(missing))
-    return [("res/flag/%s.webp" % c, (flag, c)) for c in ISO_CODES + ["none"]]
+    # Named as hosts report countries ("KR"); the game's lookup folds any case to this.
+    return [("res/flag/%s.webp" % c.upper(), (flag, c)) for c in ISO_CODES] + \
+        [("res/flag/none.webp", (flag, "none"))]
