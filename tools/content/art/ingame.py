@@ -165,19 +165,21 @@ def mix_rgba(h, a):
 
 
 def line_marker(kind):
-    """Outline ring: the last-move marker and the tutorial's target marker."""
+    """Outline ring: the last-move marker and the tutorial's target marker.
+    Both lie on the slate board whatever the background, so both rings are
+    light: gold by day (like the day highlight), white by night."""
     s, ctx = surface(CELL_W, CELL_H)
     if kind == "b":
-        outer, inner = INK, "#FFFFFF"
+        outer, inner = GOLD, INK
     else:
         outer, inner = "#FFFFFF", INK
     hexagon(ctx, CX, CY, CELL_R - 3, 4)
     set_colour(ctx, inner, 0.55)
-    ctx.set_line_width(7)
+    ctx.set_line_width(9)
     ctx.stroke()
     hexagon(ctx, CX, CY, CELL_R - 3, 4)
     set_colour(ctx, outer, 0.95)
-    ctx.set_line_width(3.5)
+    ctx.set_line_width(5)
     ctx.stroke()
     return s
 
