@@ -68,6 +68,7 @@ std::string Adapter::getAppName() { return host->getAppName(); }
 std::string Adapter::getVersionName() { return host->getVersionName(); }
 std::string Adapter::getLanguage() { return languageCodeForTag(host->getLanguage().c_str()); }
 std::string Adapter::getNational() { return host->getNational(); }
+bool Adapter::hasMatchService() { return host->hasMatchService(); }
 
 const char* Adapter::languageCodeForTag(const char* tag)
 {

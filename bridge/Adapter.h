@@ -34,6 +34,8 @@ public:
     // The device language mapped to one of the text-file codes.
     static std::string getLanguage();
     static std::string getNational();
+    // A match service answers MSG_MULTI_REQUEST (the desktop with --match).
+    static bool hasMatchService();
     static const char* languageCodeForTag(const char* tag);
 
     static void ump_showPrivacyOptions();

@@ -23,6 +23,11 @@ public:
     // The device language tag as the platform reports it ("ko-KR", "zh_CN" ...).
     virtual std::string getLanguage() { return {}; }
     virtual std::string getNational() { return {}; }
+    // Whether a two-player match service stands behind the match request (8), so
+    // that a screen may offer it. Only the desktop host has this question: the
+    // phone's host class declares no such method, so the game there offers no
+    // request of its own and matches start when the host calls in.
+    virtual bool hasMatchService() { return false; }
 
     virtual void ump_showPrivacyOptions() {}
     virtual void ump_consentRequest() {}

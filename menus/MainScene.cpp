@@ -50,6 +50,10 @@ void MainScene::buildButtons()
     placeButton(this, this, "res/mainmenu/menu_stage.webp", STAGE, {360, 750}, 10);
     placeButton(this, this, "res/mainmenu/menu_endless.webp", ENDLESS, {360, 580}, 10);
     placeButton(this, this, "res/mainmenu/menu_shop.webp", SHOP, {360, 410}, 10);
+    // Where the host has a match service to ask, a match can be asked for here
+    // too, not only when the host calls in (or from a result's retry).
+    if (Adapter::hasMatchService())
+        placeButton(this, this, "res/mainmenu/menu_multi.webp", MULTI_REQUEST, {360, 240}, 10);
     placeButton(this, this, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10);
     placeButton(this, this, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10);
     GameManager* gm = GameManager::getInstance();

@@ -1,7 +1,8 @@
 #pragma once
-// The hub: stage and endless play, the shop, settings, the game-service slide
-// menu, the outside links and the quit choice. The first menu entry of each
-// local calendar day opens the attendance card.
+// The hub: stage and endless play, a two-player match where the host has a
+// match service, the shop, settings, the game-service slide menu, the outside
+// links and the quit choice. The first menu entry of each local calendar day
+// opens the attendance card.
 #include "menus/MenuCommon.h"
 #include "ui/SBLayer.h"
 

@@ -13,6 +13,7 @@ public:
     std::string national = "KR";
     std::string version = "9.9";
     bool consentOn = false, consentEnd = true;
+    bool matchService = false;
     int consentRequests = 0;
 
     void send(int code) override { sent.push_back(std::to_string(code)); }
@@ -41,6 +42,7 @@ public:
     void ump_consentRequest() override { ++consentRequests; }
     bool ump_getConsentOn() override { return consentOn; }
     bool ump_getConsentProcessEnd() override { return consentEnd; }
+    bool hasMatchService() override { return matchService; }
 
     // Messages of one code, in order.
     std::vector<std::string> withCode(int code) const

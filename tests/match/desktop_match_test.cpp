@@ -8,6 +8,7 @@
 #include "bridge/dispatch/HostDispatch.h"
 #include "platform/match/MatchService.h"
 #include "services/SaveFixture.h"
+#include "services/SignInGate.h"
 
 #include <functional>
 
@@ -139,6 +140,32 @@ TEST_F(DesktopMatch, AMatchRequestedByTheGameIsPlayedThroughTheService)
     opponent->close();
     ASSERT_TRUE(until([&] { return gm().isGameFinish(); }));
     EXPECT_TRUE(gm().isWin());
+}
+
+// What the menu's versus button does while signed out: the sign-in gate asks
+// the host to sign in and then carry out the match request, which the service pairs.
+TEST_F(DesktopMatch, OnlyAHostWithAServiceHasOneAndItPairsAMatchAskedForWhileSignedOut)
+{
+    make("");
+    EXPECT_FALSE(desk->hasMatchService());
+    DesktopHostOptions o;
+    o.dataDir = dir.string();
+    o.openPages = false;
+    o.match = "bot";
+    o.botExecutable = (dir / "no-such-game").string();
+    desk = std::make_unique<DesktopHost>(o);
+    desk->start();
+    EXPECT_FALSE(desk->hasMatchService()) << "no opponent could be started";
+
+    const std::string address = open();
+    make(address);
+    ASSERT_TRUE(desk->hasMatchService());
+    gm().setSignin(false);
+    requestPlatformFeature(MSG_MULTI_REQUEST);
+    makeOpponent(address);
+    ASSERT_TRUE(until([&] { return gm().isCorrectMode(MODE_MULTI) && !opponentSaw.empty(); }));
+    EXPECT_TRUE(gm().isSignin());
+    EXPECT_STREQ(gm().getEnemyName(), "bob");
 }
 
 TEST_F(DesktopMatch, AServiceThatCannotBeReachedIsAToast)

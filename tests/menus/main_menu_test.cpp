@@ -197,6 +197,42 @@ TEST_F(MainMenuTest, OnlyADevelopmentMenuShowsTheEditorButton)
     SceneRegistry::set(SceneId::EDITOR, nullptr);
 }
 
+// Two-player from the menu: only where the host has a match service, and
+// through the sign-in gate with this player's record ("KR").
+TEST_F(MainMenuTest, TheVersusButtonAsksForAMatchOnlyWhereTheHostHasAService)
+{
+    player().setAttendanceDay(todayKey());
+    const eng::Vec2 versus{360, 240};
+    const std::string record = "4b52" + std::string(28, '0');
+    auto versusButtons = [&] {
+        int n = 0;
+        walk([&](eng::Node* node) { n += dynamic_cast<Button*>(node) && node->getTag() == 27; });
+        return n;
+    };
+    enter();
+    EXPECT_EQ(versusButtons(), 0);
+    host.sent.clear();
+    tap(versus);
+    EXPECT_TRUE(host.sent.empty());
+
+    host.matchService = true;
+    const struct {
+        bool signedIn;
+        std::string sent;
+    } cases[] = {{false, "13(8," + record + ")"}, {true, "8(0," + record + ")"}};
+    for (const auto& c : cases) {
+        GameManager::getInstance()->setSignin(c.signedIn);
+        enter();
+        ASSERT_EQ(versusButtons(), 1);
+        host.sent.clear();
+        tap(versus);
+        frames(1);
+        EXPECT_EQ(host.sent, std::vector<std::string>{c.sent});
+        EXPECT_TRUE(openPopups().empty());
+        EXPECT_FALSE(eng::Director::get()->hasPendingScene()) << "the menu stays until the host starts the match";
+    }
+}
+
 TEST_F(MainMenuTest, SocialLinkAlternatesAndModesLeaveForTheirScreens)
 {
     player().setAttendanceDay(todayKey());

@@ -737,6 +737,7 @@ std::string DesktopHost::getAppName() { return APP_NAME; }
 std::string DesktopHost::getVersionName() { return TESS_VERSION; }
 std::string DesktopHost::getLanguage() { return opt_.languageTag; }
 std::string DesktopHost::getNational() { return opt_.country; }
+bool DesktopHost::hasMatchService() { return match_ != nullptr; }
 
 void DesktopHost::ump_showPrivacyOptions() { openPage("privacy options", PRIVACY_URL); }
 

@@ -67,6 +67,8 @@ public:
     std::string getVersionName() override;
     std::string getLanguage() override;
     std::string getNational() override;
+    // With --match, once the service (or the computer opponent) is set up.
+    bool hasMatchService() override;
 
     void ump_showPrivacyOptions() override;
     void ump_consentRequest() override;

@@ -231,6 +231,20 @@ def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
         ctx.curve_to(cx - h * 0.68, cy + h * 0.02, cx + h * 0.68, cy + h * 0.02, cx + h * 0.68, cy + h * 0.72)
         ctx.close_path()
         ctx.fill()
+    elif name == "versus":
+        # two equal players, one each side of a spark
+        for side in (-1, 1):
+            px = cx + side * h * 0.68
+            circle(ctx, px, cy - h * 0.28, h * 0.26)
+            ctx.fill()
+            ctx.move_to(px - h * 0.42, cy + h * 0.7)
+            ctx.curve_to(px - h * 0.42, cy + h * 0.04, px + h * 0.42, cy + h * 0.04, px + h * 0.42, cy + h * 0.7)
+            ctx.close_path()
+            ctx.fill()
+        for x, y in ((0.16, -0.92), (-0.2, -0.06), (0.02, -0.06), (-0.1, 0.62), (0.22, -0.24), (0.0, -0.24)):
+            ctx.line_to(cx + h * x, cy + h * y)
+        ctx.close_path()
+        ctx.fill()
     elif name == "signout":
         ctx.move_to(cx + h * 0.05, cy - h * 0.7)
         ctx.line_to(cx - h * 0.65, cy - h * 0.7)

@@ -192,6 +192,8 @@ def pictures():
         ("res/mainmenu/menu_stage.webp", (menu_button, "STAGE", ACCENT, "hexgrid")),
         ("res/mainmenu/menu_endless.webp", (menu_button, "ENDLESS", PURPLE, "infinity")),
         ("res/mainmenu/menu_shop.webp", (menu_button, "SHOP", ORANGE, "bag")),
+        # shown when the host has a match service to ask (the desktop with --match)
+        ("res/mainmenu/menu_multi.webp", (menu_button, "VERSUS", RED, "versus")),
         ("res/mainmenu/down_more.webp", (down_button, "grid", GREY_DARK)),
         ("res/mainmenu/down_share.webp", (down_button, "share", GREEN)),
         ("res/mainmenu/down_face.webp", (down_button, "people", ACCENT)),
