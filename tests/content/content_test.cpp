@@ -71,7 +71,7 @@ TEST_F(ContentTest, EveryPictureDecodes)
     for (const std::string& name : filesUnder("res")) {
         const std::string ext = extension(name);
         if (ext == ".json" || ext == ".atlas") continue;   // skeletons, checked below
-        if (ext == ".dat" && name.rfind("res/map/", 0) == 0) continue;   // stage maps (stages.maps_match_generator)
+        if (ext == ".dat" && name.rfind("res/map/", 0) == 0) continue;   // stage maps (stages.maps_keep_the_rules)
         if (ext != ".webp" && ext != ".png") {
             unknown.push_back(name);
             continue;
