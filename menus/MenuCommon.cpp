@@ -1,18 +1,14 @@
 #include "menus/MenuCommon.h"
 
-#include "app/session/SafeareaManager.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "services/PlayerInfo.h"
 
 void MenuBackground::build(eng::Node* parent)
 {
-    node_ = eng::ColorRect::create({255, 255, 255, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
-    node_->setPosition(eng::DESIGN_CENTRE);
+    node_ = canvasRect({255, 255, 255, 255});
     parent->addChild(node_);
     apply(PlayerInfo::getInstance()->getBGColor());
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    node_->setScale(bg.x, bg.y);
 }
 
 void MenuBackground::apply(int bgColor)
@@ -35,15 +31,6 @@ eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 
     s->setPosition(at);
     parent->addChild(s, z);
     return s;
-}
-
-eng::ColorRect* makeDimmer()
-{
-    eng::ColorRect* dim = eng::ColorRect::create({0, 0, 0, 204}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
-    dim->setPosition(eng::DESIGN_CENTRE);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    dim->setScale(bg.x, bg.y);
-    return dim;
 }
 
 SpriteNumber* GoldCounter::build(eng::Node* parent, eng::Vec2 at, int z, float cellW, float cellH,

@@ -5,6 +5,7 @@
 #include "engine/Sprite.h"
 #include "services/SpriteNumber.h"
 #include "ui/Button.h"
+#include "ui/CanvasRect.h"
 
 #include <ctime>
 #include <string>
@@ -45,9 +46,6 @@ Button* placeButton(Owner* owner, eng::Node* parent, const std::string& file, TA
 
 // A picture at `at` under `parent`; nullptr (and nothing added) when it is missing.
 eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
-
-// Black over the whole design canvas, opacity 204, stretched like the background.
-eng::ColorRect* makeDimmer();
 
 // A gold amount drawn with digit pictures that follows PlayerInfo's gold each frame.
 class GoldCounter {

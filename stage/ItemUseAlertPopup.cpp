@@ -1,9 +1,9 @@
 #include "stage/ItemUseAlertPopup.h"
 
-#include "app/session/SafeareaManager.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/StringUtil.h"
+#include "ui/CanvasRect.h"
 
 ItemUseAlertPopup* ItemUseAlertPopup::create()
 {
@@ -13,11 +13,7 @@ ItemUseAlertPopup* ItemUseAlertPopup::create()
 bool ItemUseAlertPopup::init()
 {
     if (!SBPopup::init()) return false;
-    eng::ColorRect* band = eng::ColorRect::create({0, 0, 0, 204}, 720, 300);
-    band->setPosition(360, 640);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    band->setScale(bg.x, bg.y);
-    addChild(band);
+    addChild(canvasRect({0, 0, 0, 204}, {720, 300}));
     eng::Label* text = eng::Label::create(StringUtil::getInstance()->getText("CANNOT_USE"), 40, {720, 300},
                                           eng::HAlign::Center, eng::VAlign::Center);
     text->setTextColor({255, 255, 255, 255});

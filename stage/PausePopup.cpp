@@ -1,12 +1,12 @@
 #include "stage/PausePopup.h"
 
-#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Sprite.h"
 #include "services/ChoicePopup.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "stage/PopupTags.h"
+#include "ui/CanvasRect.h"
 
 namespace {
 const char* soundPicture(bool on)
@@ -23,11 +23,7 @@ PausePopup* PausePopup::create()
 bool PausePopup::init()
 {
     if (!SBPopup::init()) return false;
-    eng::ColorRect* dim = eng::ColorRect::create({0, 0, 0, 204}, 720, 1280);
-    dim->setPosition(360, 640);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    dim->setScale(bg.x, bg.y);
-    addChild(dim);
+    addChild(makeDimmer());
 
     const bool on = PlayerInfo::getInstance()->isSoundOn();
     soundTag = on ? popuptag::SOUND_ON : popuptag::SOUND_OFF;

@@ -1,19 +1,16 @@
 #include "ui/HexaPopup.h"
 
-#include "app/session/SafeareaManager.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
+#include "ui/CanvasRect.h"
 
 bool HexaPopup::init()
 {
     if (!SBPopup::init()) return false;
 
-    eng::ColorRect* backdrop = eng::ColorRect::create({0, 0, 0, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
-    backdrop->setPosition(eng::DESIGN_CENTRE);
+    eng::ColorRect* backdrop = canvasRect({0, 0, 0, 255});
     backdrop->setOpacity(0);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    backdrop->setScale(bg.x, bg.y);
     addChild(backdrop, -1);
     dim = backdrop;
 

@@ -46,9 +46,10 @@ protected:
         EXPECT_TRUE(service.open(o, nullptr, error)) << error;
         return "127.0.0.1:" + std::to_string(service.port());
     }
-    DesktopHost& make(const std::string& address)
+    DesktopHost& make(const std::string& address, const std::string& botExecutable = "")
     {
         DesktopHostOptions o;
+        o.botExecutable = botExecutable;
         o.dataDir = dir.string();
         o.languageTag = "ko-KR";
         o.openPages = false;
@@ -148,13 +149,7 @@ TEST_F(DesktopMatch, OnlyAHostWithAServiceHasOneAndItPairsAMatchAskedForWhileSig
 {
     make("");
     EXPECT_FALSE(desk->hasMatchService());
-    DesktopHostOptions o;
-    o.dataDir = dir.string();
-    o.openPages = false;
-    o.match = "bot";
-    o.botExecutable = (dir / "no-such-game").string();
-    desk = std::make_unique<DesktopHost>(o);
-    desk->start();
+    make("bot", (dir / "no-such-game").string());
     EXPECT_FALSE(desk->hasMatchService()) << "no opponent could be started";
 
     const std::string address = open();

@@ -38,6 +38,13 @@ protected:
         effects();
         return find<MainScene>();
     }
+    // The buttons with `tag` in the running scene.
+    static int buttonsTagged(int tag)
+    {
+        int n = 0;
+        walk([&](eng::Node* node) { n += dynamic_cast<Button*>(node) && node->getTag() == tag; });
+        return n;
+    }
     // Noon on the n-th day after the fixture's start.
     static void goToDay(int n) { eng::Clock::fix(1767268800 + int64_t(n) * 86400); }
     static int stamps()
@@ -178,11 +185,7 @@ TEST_F(MainMenuTest, TheBackKeyAsksWhetherToQuitLikeTheBackButton)
 TEST_F(MainMenuTest, OnlyADevelopmentMenuShowsTheEditorButton)
 {
     player().setAttendanceDay(todayKey());
-    auto editorButtons = [&] {
-        int n = 0;
-        walk([&](eng::Node* node) { n += dynamic_cast<Button*>(node) && node->getTag() == 56; });
-        return n;
-    };
+    auto editorButtons = [] { return buttonsTagged(56); };
     enter();
     EXPECT_EQ(editorButtons(), 0);
     MainScene::setEditorButtonShown(true);
@@ -204,11 +207,7 @@ TEST_F(MainMenuTest, TheVersusButtonAsksForAMatchOnlyWhereTheHostHasAService)
     player().setAttendanceDay(todayKey());
     const eng::Vec2 versus{360, 240};
     const std::string record = "4b52" + std::string(28, '0');
-    auto versusButtons = [&] {
-        int n = 0;
-        walk([&](eng::Node* node) { n += dynamic_cast<Button*>(node) && node->getTag() == 27; });
-        return n;
-    };
+    auto versusButtons = [] { return buttonsTagged(27); };
     enter();
     EXPECT_EQ(versusButtons(), 0);
     host.sent.clear();

@@ -80,6 +80,16 @@ def _pen(ctx, colour, w, alpha=1.0):
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
 
 
+def _person(ctx, x, cy, h, head_y, head_r, half, shoulder, foot):
+    """A filled head and shoulders at x; the lengths are fractions of h below cy."""
+    circle(ctx, x, cy + h * head_y, h * head_r)
+    ctx.fill()
+    ctx.move_to(x - h * half, cy + h * foot)
+    ctx.curve_to(x - h * half, cy + h * shoulder, x + h * half, cy + h * shoulder, x + h * half, cy + h * foot)
+    ctx.close_path()
+    ctx.fill()
+
+
 def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
     w = w or max(2.0, s * 0.11)
     h = s / 2
@@ -225,22 +235,11 @@ def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
         ctx.fill()
         ctx.restore()
     elif name == "signin":
-        circle(ctx, cx, cy - h * 0.3, h * 0.3)
-        ctx.fill()
-        ctx.move_to(cx - h * 0.68, cy + h * 0.72)
-        ctx.curve_to(cx - h * 0.68, cy + h * 0.02, cx + h * 0.68, cy + h * 0.02, cx + h * 0.68, cy + h * 0.72)
-        ctx.close_path()
-        ctx.fill()
+        _person(ctx, cx, cy, h, -0.3, 0.3, 0.68, 0.02, 0.72)
     elif name == "versus":
         # two equal players, one each side of a spark
         for side in (-1, 1):
-            px = cx + side * h * 0.68
-            circle(ctx, px, cy - h * 0.28, h * 0.26)
-            ctx.fill()
-            ctx.move_to(px - h * 0.42, cy + h * 0.7)
-            ctx.curve_to(px - h * 0.42, cy + h * 0.04, px + h * 0.42, cy + h * 0.04, px + h * 0.42, cy + h * 0.7)
-            ctx.close_path()
-            ctx.fill()
+            _person(ctx, cx + side * h * 0.68, cy, h, -0.28, 0.26, 0.42, 0.04, 0.7)
         for x, y in ((0.16, -0.92), (-0.2, -0.06), (0.02, -0.06), (-0.1, 0.62), (0.22, -0.24), (0.0, -0.24)):
             ctx.line_to(cx + h * x, cy + h * y)
         ctx.close_path()
