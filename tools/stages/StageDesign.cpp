@@ -853,6 +853,7 @@ std::vector<std::string> checkStage(int stage, const MapData& map)
         break;
     case ICE:
         if (map.iceGoal <= 0) problem("ice goal is not positive");
+        if (frozen == 0) problem("ice mission without ice on the board");
         break;
     case COLOUR: {
         int shown = 0;

@@ -7,7 +7,9 @@
 // guide tips are shown, and are mixed with the score mission after that. Side
 // 6 boards begin at stage 21 and grow more common. Every board is symmetric
 // (a rotation or mirror group) and the difficulty rises smoothly: more starting
-// content, higher goals, more hits on hp blocks, more ice.
+// content and ice, and goals set from the stage autoplayer's games on the
+// board's model so that a share of them falling evenly with the stage wins
+// (docs/STAGES.md).
 #include "stage/MapFile.h"
 
 #include <string>
