@@ -79,8 +79,9 @@ public:
     // Draw calls (batches) the last drawn frame handed to the renderer.
     int lastFrameBatches() const;
     // The drawing shortcuts that never change a pixel (on by default): an
-    // opaque fill of the whole target drawn first becomes the clear. Off
-    // draws every node as it comes, for tests that compare both ways.
+    // opaque fill of the whole target drawn first becomes the clear, and
+    // pictures whose visible parts are apart share batches of their texture.
+    // Off draws every node as it comes, for tests that compare both ways.
     void setDrawShortcuts(bool on);
 
 private:

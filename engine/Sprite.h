@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -36,6 +37,11 @@ public:
     // Forgets the renderer-side copies made for `sdlRenderer` (every renderer
     // when null); a display calls this before it destroys its renderer.
     static void dropRendererCopies(void* sdlRenderer);
+    // For a picture from a file: a convex polygon (texture pixels, origin
+    // top-left) outside which drawing it never changes a pixel (see
+    // render/VisibleHull.h); made on first use. Empty when unknown: pixels
+    // made in memory may still be drawn into, and a fully clear picture.
+    const std::vector<Vec2>& visibleHull();
 
 private:
     Texture() = default;
@@ -44,6 +50,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* gpu_ = nullptr;
     void* gpuOwner_ = nullptr;
+    std::vector<Vec2> hull_;
+    bool fromFile_ = false, hullMade_ = false;
 };
 
 // A textured quad. Anchor (0.5, 0.5); content size = texture rectangle size.

@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/render/VisibleHull.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -73,6 +74,7 @@ Texture* Texture::load(const std::string& name) {
     t->w_ = rgba->w;
     t->h_ = rgba->h;
     t->surface_ = rgba;
+    t->fromFile_ = true;
     live().insert(t);
     c.emplace(name, t);   // the cache keeps the creation reference
     return t;
@@ -148,6 +150,15 @@ void Texture::dropRendererCopies(void* sdlRenderer) {
             t->gpuOwner_ = nullptr;
         }
     }
+}
+
+const std::vector<Vec2>& Texture::visibleHull() {
+    if (!hullMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
+        hull_ = eng::visibleHull(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
+        SDL_UnlockSurface(surface_);
+    }
+    hullMade_ = true;
+    return hull_;
 }
 
 void Texture::purgeUnused() {

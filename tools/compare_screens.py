@@ -8,7 +8,8 @@ Every tools/screens/*.script (or only the named ones) runs headless with each
 binary the way scripts/screenshots runs it (fresh data directory, fixed clock
 and seed, the script's "# args:" and "# prepare:" lines). Each screenshot pair
 is decoded and compared; a difference prints how many pixels differ and by
-how much at most. Exit status 1 when any picture differs.
+how much at most. Exit status 1 when any picture differs. Scripts marked
+"# cdn: local" get the sample CDN of tools/cdn/ on 127.0.0.1, as there.
 """
 import glob
 import os
@@ -65,13 +66,30 @@ def read_png(path):
     return w, h, ch, bytes(out)
 
 
+CDN = []   # the sample CDN's address, once started
+
+
+def cdn_base():
+    """Serves tools/cdn/ on 127.0.0.1 for the scripts that ask for it ("# cdn: local")."""
+    if not CDN:
+        p = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools/cdn/serve.py"), "--parent", str(os.getpid())],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        CDN.append(p.stdout.readline().strip())
+    return CDN[0]
+
+
 def script_args(script):
-    args, prep = [], None
+    args, prep, cdn = [], None, False
     for line in open(script):
         if line.startswith("# args: ") and not args:
             args = line[len("# args: "):].split()
         if line.startswith("# prepare: ") and prep is None:
             prep = line[len("# prepare: "):].strip()
+        cdn = cdn or line.startswith("# cdn: local")
+    if cdn:
+        base = cdn_base()
+        args = ["--cdn", base, "--policy-host", base, "--gdpr-host", base, "--ip-check", base + "/ipcheck"] + \
+            [a.replace("@CDN@", base) for a in args]
     return args, prep
 
 

@@ -113,7 +113,7 @@ std::string Display::rendererName() const {
 int Display::lastFrameBatches() const { return impl_ ? impl_->ctx.batches() : 0; }
 
 void Display::setDrawShortcuts(bool on) {
-    if (impl_) impl_->ctx.setBackgroundsAsClear(on);
+    if (impl_) impl_->ctx.setShortcuts(on);
 }
 
 bool Display::open(const DisplayOptions& opts) {

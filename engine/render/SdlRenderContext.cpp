@@ -14,9 +14,10 @@ void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design, C
     sx_ = design.width > 0 ? float(outW) / design.width : 1.0f;
     sy_ = design.height > 0 ? float(outH) / design.height : 1.0f;
     designH_ = design.height;
-    current_ = nullptr;
     verts_.clear();
     indices_.clear();
+    draws_.clear();
+    hull_.clear();
     clips_.clear();
     batches_ = 0;
     clear_ = clear;
@@ -30,13 +31,6 @@ void SdlRenderContext::end() {
     if (!clips_.empty()) {
         clips_.clear();
         SDL_RenderSetClipRect(r_, nullptr);
-    }
-}
-
-void SdlRenderContext::use(SDL_Texture* t) {
-    if (t != current_) {
-        flush();
-        current_ = t;
     }
 }
 
@@ -56,13 +50,144 @@ bool SdlRenderContext::coversTarget(Rect local, const Affine& world) const {
            std::max(p0.y, p1.y) >= float(outH_);
 }
 
+namespace {
+// Pictures closer than this (in pixels) count as touching: rounding in the
+// rasteriser must never decide.
+constexpr float APART = 0.05f;
+// How far back a draw looks for a batch of its texture.
+constexpr int MAX_LOOK_BACK = 64;
+} // namespace
+
+void SdlRenderContext::addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn) {
+    Draw d{t, i0, int(indices_.size()) - i0, int(hull_.size()), hn, hull[0].x, hull[0].y, hull[0].x, hull[0].y};
+    for (int k = 0; k < hn; ++k) {
+        hull_.push_back(hull[k]);
+        d.x0 = std::min(d.x0, hull[k].x);
+        d.y0 = std::min(d.y0, hull[k].y);
+        d.x1 = std::max(d.x1, hull[k].x);
+        d.y1 = std::max(d.y1, hull[k].y);
+    }
+    if (d.in > 0) draws_.push_back(d);
+}
+
+// Whether two draws may change a common pixel: their convex polygons are not
+// separated by any of their edges' directions (with a margin).
+bool SdlRenderContext::touches(const Draw& a, const Draw& b) const {
+    if (a.x1 + APART < b.x0 || b.x1 + APART < a.x0 || a.y1 + APART < b.y0 || b.y1 + APART < a.y0) return false;
+    const SDL_FPoint* pa = &hull_[size_t(a.h0)];
+    const SDL_FPoint* pb = &hull_[size_t(b.h0)];
+    for (int pass = 0; pass < 2; ++pass) {
+        const SDL_FPoint* edges = pass ? pb : pa;
+        const int n = pass ? b.hn : a.hn;
+        for (int i = 0; i < n; ++i) {
+            const SDL_FPoint p = edges[i], q = edges[(i + 1) % n];
+            const float nx = q.y - p.y, ny = p.x - q.x;
+            const float len = std::sqrt(nx * nx + ny * ny);
+            if (len == 0) continue;
+            float amin = INFINITY, amax = -INFINITY, bmin = INFINITY, bmax = -INFINITY;
+            for (int k = 0; k < a.hn; ++k) {
+                const float v = pa[k].x * nx + pa[k].y * ny;
+                amin = std::min(amin, v);
+                amax = std::max(amax, v);
+            }
+            for (int k = 0; k < b.hn; ++k) {
+                const float v = pb[k].x * nx + pb[k].y * ny;
+                bmin = std::min(bmin, v);
+                bmax = std::max(bmax, v);
+            }
+            if (amax + APART * len < bmin || bmax + APART * len < amin) return false;
+        }
+    }
+    return true;
+}
+
 void SdlRenderContext::flush() {
-    if (indices_.empty()) return;
+    if (draws_.empty()) return;
     clearIfPending();
-    SDL_RenderGeometry(r_, current_, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
-    ++batches_;
+    const int n = int(draws_.size());
+    order_.clear();
+    // Nothing to bring together when the texture never changes.
+    bool oneTexture = true;
+    for (int i = 1; i < n && oneTexture; ++i) oneTexture = draws_[size_t(i)].tex == draws_[0].tex;
+    if (!shortcuts_ || oneTexture) {
+        for (int i = 0; i < n; ++i) order_.push_back(i);
+    } else {
+        orderByTexture();
+    }
+    // Runs of one texture in that order are one call each.
+    for (int k = 0; k < n;) {
+        SDL_Texture* tex = draws_[size_t(order_[size_t(k)])].tex;
+        batchIndices_.clear();
+        for (; k < n && draws_[size_t(order_[size_t(k)])].tex == tex; ++k) {
+            const Draw& d = draws_[size_t(order_[size_t(k)])];
+            batchIndices_.insert(batchIndices_.end(), indices_.begin() + d.i0, indices_.begin() + d.i0 + d.in);
+        }
+        SDL_RenderGeometry(r_, tex, verts_.data(), int(verts_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        ++batches_;
+    }
     verts_.clear();
     indices_.clear();
+    draws_.clear();
+    hull_.clear();
+}
+
+// An order of the draws in which every two that touch keep their order, and
+// one texture's draws come together as much as that allows: draws that touch
+// an earlier one wait for it; of the draws that wait for nothing, those of the
+// texture being drawn go first, then the earliest draw chooses the next texture.
+void SdlRenderContext::orderByTexture() {
+    const int n = int(draws_.size());
+    waits_.assign(size_t(n), 0);
+    after_.assign(size_t(n), {});
+    // Earlier draws near each draw, found through a coarse grid of the target.
+    constexpr int CELL = 64;
+    const int gw = std::max(1, (outW_ + CELL - 1) / CELL), gh = std::max(1, (outH_ + CELL - 1) / CELL);
+    grid_.assign(size_t(gw) * size_t(gh), {});
+    seen_.assign(size_t(n), -1);
+    auto span = [&](float lo, float hi, int cells, int& a, int& b) {
+        a = std::clamp(int(std::floor((lo - APART) / CELL)), 0, cells - 1);
+        b = std::clamp(int(std::floor((hi + APART) / CELL)), 0, cells - 1);
+    };
+    for (int j = 0; j < n; ++j) {
+        const Draw& d = draws_[size_t(j)];
+        int x0, x1, y0, y1;
+        span(d.x0, d.x1, gw, x0, x1);
+        span(d.y0, d.y1, gh, y0, y1);
+        for (int gy = y0; gy <= y1; ++gy)
+            for (int gx = x0; gx <= x1; ++gx) {
+                std::vector<int>& cell = grid_[size_t(gy) * size_t(gw) + size_t(gx)];
+                for (int i : cell) {
+                    if (seen_[size_t(i)] == j) continue;
+                    seen_[size_t(i)] = j;
+                    if (touches(draws_[size_t(i)], d)) {
+                        after_[size_t(i)].push_back(j);
+                        ++waits_[size_t(j)];
+                    }
+                }
+                cell.push_back(j);
+            }
+    }
+    // Draws free to go, earliest first, kept per texture.
+    ready_.clear();
+    for (int i = 0; i < n; ++i)
+        if (waits_[size_t(i)] == 0) ready_.insert(i);
+    SDL_Texture* tex = nullptr;
+    while (!ready_.empty()) {
+        int next = -1;
+        for (int i : ready_)
+            if (draws_[size_t(i)].tex == tex) {
+                next = i;
+                break;
+            }
+        if (next < 0) {
+            next = *ready_.begin();
+            tex = draws_[size_t(next)].tex;
+        }
+        ready_.erase(next);
+        order_.push_back(next);
+        for (int j : after_[size_t(next)])
+            if (--waits_[size_t(j)] == 0) ready_.insert(j);
+    }
 }
 
 void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Affine& world, Color4B tint,
@@ -71,7 +196,6 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
     if (!clips_.empty() && clips_.back().empty) return;
     SDL_Texture* t = tex->gpu(r_);
     if (!t) return;
-    use(t);
 
     const float iw = 1.0f / float(tex->width()), ih = 1.0f / float(tex->height());
     float u0 = texRect.minX() * iw, u1 = texRect.maxX() * iw;
@@ -85,28 +209,52 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
     verts_.push_back({toPixels(world.apply({local.maxX(), local.maxY()})), c, {u1, v0}});
     verts_.push_back({toPixels(world.apply({local.maxX(), local.minY()})), c, {u1, v1}});
     verts_.push_back({toPixels(world.apply({local.minX(), local.minY()})), c, {u0, v1}});
+    const int i0 = int(indices_.size());
     const int q[6] = {0, 1, 2, 0, 2, 3};
     for (int i : q) indices_.push_back(base + i);
+
+    // The picture's visible hull, placed as the quad places the texture; a
+    // part of a texture (an atlas frame) may show its neighbours at its
+    // edges, so it counts as its whole quad.
+    SDL_FPoint hull[8];
+    int hn = 0;
+    const std::vector<Vec2>& h = tex->visibleHull();
+    const bool whole = texRect.origin == Vec2() && texRect.size.width == float(tex->width()) &&
+                       texRect.size.height == float(tex->height());
+    if (whole && !h.empty() && h.size() <= 8) {
+        const float fx = local.size.width / float(tex->width()), fy = local.size.height / float(tex->height());
+        for (const Vec2& p : h) {
+            const float lx = flipX ? local.maxX() - p.x * fx : local.minX() + p.x * fx;
+            const float ly = flipY ? local.minY() + p.y * fy : local.maxY() - p.y * fy;
+            hull[hn++] = toPixels(world.apply({lx, ly}));
+        }
+    } else {
+        for (int k = 0; k < 4; ++k) hull[hn++] = verts_[size_t(base + k)].position;
+    }
+    addDraw(t, i0, hull, hn);
 }
 
 void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) {
     if (!r_ || color.a == 0) return;
     if (!clips_.empty() && clips_.back().empty) return;
     // Nothing drawn yet and this paints every pixel opaquely: it is the clear.
-    if (backgroundsAsClear_ && clearPending_ && indices_.empty() && clips_.empty() && color.a == 255 &&
+    if (shortcuts_ && clearPending_ && draws_.empty() && clips_.empty() && color.a == 255 &&
         coversTarget(local, world)) {
         clear_ = color;
         return;
     }
-    use(nullptr);
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const int base = int(verts_.size());
     verts_.push_back({toPixels(world.apply({local.minX(), local.maxY()})), c, {0, 0}});
     verts_.push_back({toPixels(world.apply({local.maxX(), local.maxY()})), c, {0, 0}});
     verts_.push_back({toPixels(world.apply({local.maxX(), local.minY()})), c, {0, 0}});
     verts_.push_back({toPixels(world.apply({local.minX(), local.minY()})), c, {0, 0}});
+    const int i0 = int(indices_.size());
     const int q[6] = {0, 1, 2, 0, 2, 3};
     for (int i : q) indices_.push_back(base + i);
+    SDL_FPoint hull[4];
+    for (int k = 0; k < 4; ++k) hull[k] = verts_[size_t(base + k)].position;
+    addDraw(nullptr, i0, hull, 4);
 }
 
 void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
@@ -117,8 +265,8 @@ void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, c
         t = tex->gpu(r_);
         if (!t) return;
     }
-    use(t);
     const int base = int(verts_.size());
+    const int i0 = int(indices_.size());
     for (int i = 0; i < count; ++i) {
         const Vertex& p = v[i];
         verts_.push_back({toPixels(p.pos), SDL_Color{p.color.r, p.color.g, p.color.b, p.color.a}, {p.uv.x, p.uv.y}});
@@ -130,7 +278,7 @@ void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, c
             indices_.push_back(base + indices[i]);
         }
         // Keep whole triangles only.
-        while ((indices_.size() % 3) != 0) indices_.pop_back();
+        while (((indices_.size() - size_t(i0)) % 3) != 0) indices_.pop_back();
     } else {
         for (int i = 0; i + 2 < count; i += 3) {
             indices_.push_back(base + i);
@@ -138,6 +286,14 @@ void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, c
             indices_.push_back(base + i + 2);
         }
     }
+    // A mesh counts as the box of its corners.
+    SDL_FPoint lo = verts_[size_t(base)].position, hi = lo;
+    for (int i = base; i < int(verts_.size()); ++i) {
+        lo = {std::min(lo.x, verts_[size_t(i)].position.x), std::min(lo.y, verts_[size_t(i)].position.y)};
+        hi = {std::max(hi.x, verts_[size_t(i)].position.x), std::max(hi.y, verts_[size_t(i)].position.y)};
+    }
+    const SDL_FPoint box[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    addDraw(t, i0, box, 4);
 }
 
 void SdlRenderContext::pushClip(Rect designRect) {

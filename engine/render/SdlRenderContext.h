@@ -1,14 +1,21 @@
 #pragma once
 // The RenderContext on an SDL renderer: collects textured triangles into
-// batches (one SDL_RenderGeometry call per run of the same texture and clip)
-// and maps design points (origin bottom-left, y up) to output pixels with
-// independent x and y factors. The frame's clear waits for the first thing
-// drawn: opaque fills that cover the whole target before anything else is
-// drawn only change the clear's colour (a screen's background costs nothing).
+// batches (one SDL_RenderGeometry call per texture) and maps design points
+// (origin bottom-left, y up) to output pixels with independent x and y
+// factors. Two shortcuts that never change a pixel:
+// - The frame's clear waits for the first thing drawn: opaque fills that
+//   cover the whole target before anything else only set its colour (a
+//   screen's background costs nothing).
+// - Draws are put in an order that brings each texture's draws together,
+//   keeping the given order between any two that can touch a common pixel
+//   (their visible hulls are not apart): a board of cells in nine colours
+//   draws in a few batches instead of one per cell, and wherever pictures
+//   overlap they are drawn exactly as given.
 #include "engine/Renderer.h"
 
 #include <SDL.h>
 
+#include <set>
 #include <vector>
 
 namespace eng {
@@ -30,16 +37,27 @@ public:
 
     // Batches submitted in the last frame (for the performance notes).
     int batches() const { return batches_; }
-    // Off: every fill is drawn, even one that only repaints the clear (for
-    // tests that compare both ways).
-    void setBackgroundsAsClear(bool on) { backgroundsAsClear_ = on; }
+    // Off: every fill is drawn, even one that only repaints the clear, and
+    // draws are batched only while the texture stays the same (for tests
+    // that compare both ways).
+    void setShortcuts(bool on) { shortcuts_ = on; }
 
 private:
     struct Clip {
         SDL_Rect px;
         bool empty;
     };
-    void use(SDL_Texture* t);
+    // One call's triangles: indices [i0, i0 + in) of indices_, and the
+    // convex polygon outside which they leave no mark, [h0, h0 + hn) of hull_.
+    struct Draw {
+        SDL_Texture* tex;
+        int i0, in, h0, hn;
+        float x0, y0, x1, y1;   // the polygon's box
+    };
+    // Records the draw whose indices were added since `i0`, with its hull.
+    void addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn);
+    bool touches(const Draw& a, const Draw& b) const;
+    void orderByTexture();
     void flush();
     void clearIfPending();
     bool coversTarget(Rect local, const Affine& world) const;
@@ -49,14 +67,20 @@ private:
     SDL_Renderer* r_ = nullptr;
     float sx_ = 1, sy_ = 1, designH_ = 0;
     int outW_ = 0, outH_ = 0;
-    SDL_Texture* current_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    std::vector<Draw> draws_;
+    std::vector<SDL_FPoint> hull_;
+    std::vector<int> batchIndices_;
+    // Working space of orderByTexture, kept between frames.
+    std::vector<int> order_, waits_, seen_;
+    std::vector<std::vector<int>> after_, grid_;
+    std::set<int> ready_;
     std::vector<Clip> clips_;
     int batches_ = 0;
     Color4B clear_;
     bool clearPending_ = false;
-    bool backgroundsAsClear_ = true;
+    bool shortcuts_ = true;
 };
 
 } // namespace eng

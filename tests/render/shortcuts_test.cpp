@@ -1,7 +1,11 @@
-// The renderer's shortcuts (a first full-screen fill becomes the clear) must
-// never change a pixel: every scene here is drawn with them and without them
-// and the two frames must be equal byte for byte.
+// The renderer's shortcuts (a first full-screen fill becomes the clear; draws
+// of one texture are brought together where nothing they touch comes
+// between) must never change a pixel: every scene here is drawn with them and
+// without them and the two frames must be equal byte for byte.
 #include "MediaFixture.h"
+
+#include <algorithm>
+#include <random>
 
 using namespace eng;
 
@@ -81,6 +85,59 @@ TEST_F(ShortcutsTest, FillsThatAreNotTheBackgroundAreDrawn)
         sc->addChild(gem(dir_, 200, 300));
         expectSameFrames(c.what);
     }
+}
+
+// Soft-edged hexagons in four colours (a transparent margin round each, as
+// the game's cells have), a square without one, and plain rectangles, at
+// random places, turns, scales and flips: dense scenes where most of them
+// overlap and sparse ones where most of them are apart.
+TEST_F(ShortcutsTest, ReorderedDrawsLeaveEveryPixelAsItWas)
+{
+    const char* names[] = {"hexA.png", "hexB.png", "hexC.png", "hexD.png"};
+    for (int k = 0; k < 4; ++k)
+        media_test::writePng(dir_, names[k], 46, 40, [k](int x, int y) {
+            // Flat-top hexagon of half-width 22, half-height 19, centred in the picture.
+            const float dx = std::abs(float(x) + 0.5f - 23), dy = std::abs(float(y) + 0.5f - 20);
+            const float inside = std::min(19 - dy, (22 - dx) * 1.7f - dy * 0.9f);
+            const uint8_t a = uint8_t(std::clamp(inside * 128.0f + 128.0f, 0.0f, 255.0f));
+            return Color4B{uint8_t(60 * k + 40), uint8_t(200 - 40 * k), uint8_t(90 + x * 3), a};
+        });
+    media_test::writePng(dir_, "square.png", 32, 32, [](int x, int y) {
+        return Color4B{uint8_t(x * 8), uint8_t(y * 8), 200, 200};
+    });
+    std::mt19937 rng(7);
+    auto between = [&](float lo, float hi) { return lo + (hi - lo) * float(rng() % 10000) / 10000.0f; };
+    int savedInSparse = 0;
+    for (int round = 0; round < 6; ++round) {
+        const bool dense = round % 2 == 0;
+        Scene* sc = newScene();
+        for (int i = 0; i < 220; ++i) {
+            Node* n = nullptr;
+            const int kind = int(rng() % 12);
+            if (kind < 8) n = Sprite::create(names[kind % 4]);
+            else if (kind < 10) n = Sprite::create("square.png");
+            else n = ColorRect::create({uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(100 + rng() % 156)}, 30, 18);
+            if (dense) {
+                n->setPosition(between(100, 620), between(200, 1080));
+                n->setRotation(between(0, 360));
+                n->setScale(between(0.5f, 2.5f));
+            } else {
+                // A loose grid: neighbours close, sometimes closer than their margins.
+                n->setPosition(40 + float(i % 14) * 48 + between(-6, 6), 60 + float(i / 14) * 70 + between(-6, 6));
+                n->setRotation(rng() % 3 == 0 ? between(0, 360) : 0);
+                n->setScale(between(0.8f, 1.15f));
+            }
+            if (auto* sp = dynamic_cast<Sprite*>(n)) {
+                sp->setFlippedX(rng() % 2 == 0);
+                sp->setFlippedY(rng() % 3 == 0);
+                sp->setOpacity(uint8_t(120 + rng() % 136));
+            }
+            sc->addChild(n);
+        }
+        expectSameFrames(dense ? "dense" : "sparse");
+        if (!dense) savedInSparse += saved;
+    }
+    EXPECT_GT(savedInSparse, 300) << "sparse scenes draw in far fewer batches";
 }
 
 } // namespace
