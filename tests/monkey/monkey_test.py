@@ -53,7 +53,8 @@ check(a == b and a[0], "two runs with one seed differ: %s / %s" % (a, b))
 # Each detector, with the line that repeats the run.
 repeat = "repeat with: tessarinth --headless --monkey 300 --seed 4 --scene endless"
 rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "crash:50")
-check(rc == 1 and re.search(r"start 'endless': (CRASHED with signal 11|ENDED with status \d+).* at event 50,", out)
+# Under AddressSanitizer (abort_on_error=1) the planted SIGSEGV ends as its abort, signal 6.
+check(rc == 1 and re.search(r"start 'endless': (CRASHED with signal (11|6)|ENDED with status \d+).* at event 50,", out)
       and repeat in out, "a crash is not reported", out + err)
 rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "hang:20")
 check(rc == 1 and re.search(r"event 20: hang: a frame took 1\.2", err) and repeat in out, "a hang is not reported",
