@@ -288,6 +288,12 @@ int runHeadless(const ShellOptions& o, Script* script)
         eng::Clock::advance(STEP);
         d->stepFrame(STEP);
         if (o.render) eng::Display::get()->renderFrame();
+        // The start-up measurement (tools/measure_start.py) times the first frame, not the exit.
+        if (stepped == 0 && o.render && std::getenv("TESS_REPORT_FIRST_FRAME")) {
+            eng::Display::get()->finish();
+            std::puts("first frame");
+            std::fflush(stdout);
+        }
         ++stepped;
         if (d->isEndRequested()) break;
     }

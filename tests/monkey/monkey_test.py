@@ -4,7 +4,9 @@
 Usage: monkey_test.py TESSARINTH_BINARY [EVENTS]
 
 - Every start the shell can open takes EVENTS random events (default 3000)
-  without a crash, a sanitizer report, a hang or growing memory.
+  without a crash, a sanitizer report, a hang or growing memory; so do the
+  promotion and consent pages served by the sample CDN (127.0.0.1 only) and
+  a match against the computer.
 - The same seed plays the same events: two runs report the same frames.
 - Each kind of finding is reported with the command that repeats it: a
   crash (signal) with its event, a hang, memory that keeps growing.
@@ -39,6 +41,24 @@ starts = re.findall(r"^monkey: \[([^\]]+)\] (\d+) events", out, re.M)
 check(rc == 0 and "nothing found" in out, "the soak found something", out + err)
 check(len(starts) >= 13 and all(n == events for _, n in starts), "not every start ran all its events", out)
 check({"launch", "main", "endless", "stage 1"} <= {s for s, _ in starts}, "a start is missing", out)
+
+# The screens that need a server: the promotion and consent pages from the
+# sample CDN (on 127.0.0.1), and a match against the computer.
+cdn = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                                     "cdn", "serve.py"), "--parent", str(os.getpid())],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+base = cdn.stdout.readline().strip()
+hosts = ["--cdn", base, "--policy-host", base, "--gdpr-host", base, "--ip-check", base + "/ipcheck"]
+for start in (["more"], ["gdpr"], ["agree", "--lang", "ko-KR"]):
+    rc, out, err = run(["--monkey", events, "--seed", "3", "--scene"] + start + hosts)
+    check(rc == 0 and "nothing found" in out, "the soak from %s with the sample CDN found something" % start[0],
+          out + err)
+    if start[0] == "more":
+        check(re.search(r"screens:.*MoreScene", out), "the promotion page was not reached", out)
+cdn.terminate()
+rc, out, err = run(["--monkey", events, "--seed", "3", "--scene", "main", "--match", "bot"])
+check(rc == 0 and "nothing found" in out, "the soak with a match against the computer found something", out + err)
+check(re.search(r"popups:.*Multi", out), "the match was not reached", out)
 
 # The same seed, the same game.
 def frames(args):
