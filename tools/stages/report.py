@@ -98,6 +98,12 @@ def main():
     lines.append("Made with `scripts/stage-proof` (%d tries per stage, seed %s): **%d of %d stages won at least "
                  "once**, %d of %d games won (%.1f %%), %.0f s of play." %
                  (tries, seed, len(rows) - len(never), len(rows), won, games, 100.0 * won / games, seconds))
+    first = [r for r in rows if r[0] <= 20]
+    if first:
+        lines.append("")
+        lines.append("Stages 1-20: %d of %d games won (%.0f %%)." %
+                     (sum(r[2] for r in first), sum(r[3] for r in first),
+                      100.0 * sum(r[2] for r in first) / sum(r[3] for r in first)))
     if never:
         lines.append("")
         lines.append("Never won: " + ", ".join(map(str, never)) + ".")
