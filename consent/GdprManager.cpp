@@ -98,23 +98,22 @@ bool GdprManager::checkGdprOn()
     return false;
 }
 
-void GdprManager::setAgree()
+namespace {
+// The answer and whether to ask again are one decision: one write keeps them
+// together on disk (and costs one flush, not two, at a first start).
+void storeDecision(bool agree, bool checkOn)
 {
-    setGdprAgree(true);
-    setGdprCheckOn(false);
+    eng::Settings::get()->setBool(GdprManager::KEY_AGREE, agree);
+    eng::Settings::get()->setBool(GdprManager::KEY_CHECK_ON, checkOn);
+    eng::Settings::get()->flush();
 }
+} // namespace
 
-void GdprManager::setDisAgree()
-{
-    setGdprAgree(false);
-    setGdprCheckOn(true);
-}
+void GdprManager::setAgree() { storeDecision(true, false); }
 
-void GdprManager::setNoEu()
-{
-    setGdprAgree(false);
-    setGdprCheckOn(false);
-}
+void GdprManager::setDisAgree() { storeDecision(false, true); }
+
+void GdprManager::setNoEu() { storeDecision(false, false); }
 
 bool GdprManager::needsConsentScene()
 {

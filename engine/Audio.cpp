@@ -1,5 +1,8 @@
 // Effects and one music track through SDL_mixer. Every request is recorded in
 // order, with or without a device, so headless runs can show what was played.
+// SDL_mixer is opened when a device is: with its decoders it is two dozen
+// libraries that a start without sound (headless, or before the first frame)
+// need not load.
 #include "engine/Audio.h"
 
 #include "engine/Files.h"
@@ -8,10 +11,77 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace eng {
+
+namespace {
+
+// The part of SDL_mixer the engine uses, opened once.
+struct Mixer {
+    int (*Init)(int flags);
+    void (*Quit)();
+    int (*OpenAudio)(int frequency, Uint16 format, int channels, int chunksize);
+    void (*CloseAudio)();
+    int (*AllocateChannels)(int n);
+    int (*HaltChannel)(int channel);
+    int (*HaltMusic)();
+    void (*FreeMusic)(Mix_Music* music);
+    void (*FreeChunk)(Mix_Chunk* chunk);
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops* src, int freesrc);
+    Mix_Music* (*LoadMUS)(const char* file);
+    int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks);
+    int (*PlayMusic)(Mix_Music* music, int loops);
+    void (*PauseMusic)();
+    void (*ResumeMusic)();
+};
+
+const Mixer* openMixer() {
+    static const Mixer* mixer = [] () -> const Mixer* {
+        // The versioned name of a Linux system; the plain one as an app packs it.
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libSDL2_mixer.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            log("audio: cannot open SDL_mixer (%s), playing nothing", e ? e : "libSDL2_mixer-2.0.so.0");
+            return nullptr;
+        }
+        auto* m = new Mixer();
+        bool all = true;
+        auto take = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(lib, name));
+            if (!slot && all) {
+                all = false;
+                log("audio: SDL_mixer has no %s, playing nothing", name);
+            }
+        };
+        take(m->Init, "Mix_Init");
+        take(m->Quit, "Mix_Quit");
+        take(m->OpenAudio, "Mix_OpenAudio");
+        take(m->CloseAudio, "Mix_CloseAudio");
+        take(m->AllocateChannels, "Mix_AllocateChannels");
+        take(m->HaltChannel, "Mix_HaltChannel");
+        take(m->HaltMusic, "Mix_HaltMusic");
+        take(m->FreeMusic, "Mix_FreeMusic");
+        take(m->FreeChunk, "Mix_FreeChunk");
+        take(m->LoadWAV_RW, "Mix_LoadWAV_RW");
+        take(m->LoadMUS, "Mix_LoadMUS");
+        take(m->PlayChannelTimed, "Mix_PlayChannelTimed");
+        take(m->PlayMusic, "Mix_PlayMusic");
+        take(m->PauseMusic, "Mix_PauseMusic");
+        take(m->ResumeMusic, "Mix_ResumeMusic");
+        return all ? m : nullptr;   // the library stays open either way
+    }();
+    return mixer;
+}
+
+const Mixer* mix = nullptr;   // set while a device is open
+
+} // namespace
 
 struct Audio::Impl {
     // Effects are decoded on their first request and kept: a chunk must
@@ -27,18 +97,20 @@ Audio* Audio::get() {
 
 bool Audio::openDevice() {
     if (impl_) return true;
+    mix = openMixer();
+    if (!mix) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio: %s", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no device, playing nothing: %s", Mix_GetError());
-        Mix_Quit();
+    mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: no device, playing nothing: %s", SDL_GetError());
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(16);
+    mix->AllocateChannels(16);
     impl_ = new Impl();
     return true;
 }
@@ -49,15 +121,15 @@ bool Audio::isNull() const { return impl_ == nullptr; }
 
 void Audio::close() {
     if (!impl_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (impl_->music) Mix_FreeMusic(impl_->music);
+    mix->HaltChannel(-1);
+    mix->HaltMusic();
+    if (impl_->music) mix->FreeMusic(impl_->music);
     for (auto& [path, chunk] : impl_->chunks)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix->FreeChunk(chunk);
     delete impl_;
     impl_ = nullptr;
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -89,43 +161,43 @@ void Audio::playEffect(const std::string& path) {
     auto it = impl_->chunks.find(path);
     if (it == impl_->chunks.end()) {
         const std::string full = resolve(path);
-        Mix_Chunk* c = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
-        if (!full.empty() && !c) log("audio: %s cannot be decoded: %s", path.c_str(), Mix_GetError());
+        Mix_Chunk* c = full.empty() ? nullptr : mix->LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
+        if (!full.empty() && !c) log("audio: %s cannot be decoded: %s", path.c_str(), SDL_GetError());
         it = impl_->chunks.emplace(path, c).first;   // a failure is remembered too
     }
     // Any free channel, so effects overlap; when all are busy the effect is dropped.
-    if (it->second) Mix_PlayChannel(-1, it->second, 0);
+    if (it->second) mix->PlayChannelTimed(-1, it->second, 0, -1);
 }
 
 void Audio::playMusic(const std::string& path, bool loop) {
     record(log_, AudioRequest::MusicPlay, path);
     if (!impl_) return checkOnce(path);
-    Mix_HaltMusic();
-    if (impl_->music) Mix_FreeMusic(impl_->music);
+    mix->HaltMusic();
+    if (impl_->music) mix->FreeMusic(impl_->music);
     impl_->music = nullptr;
     const std::string full = resolve(path);
     if (full.empty()) return;
-    impl_->music = Mix_LoadMUS(full.c_str());
+    impl_->music = mix->LoadMUS(full.c_str());
     if (!impl_->music) {
-        log("audio: %s cannot be decoded: %s", path.c_str(), Mix_GetError());
+        log("audio: %s cannot be decoded: %s", path.c_str(), SDL_GetError());
         return;
     }
-    Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+    mix->PlayMusic(impl_->music, loop ? -1 : 1);
 }
 
 void Audio::stopMusic() {
     record(log_, AudioRequest::MusicStop, "");
-    if (impl_) Mix_HaltMusic();
+    if (impl_) mix->HaltMusic();
 }
 
 void Audio::pauseMusic() {
     record(log_, AudioRequest::MusicPause, "");
-    if (impl_) Mix_PauseMusic();
+    if (impl_) mix->PauseMusic();
 }
 
 void Audio::resumeMusic() {
     record(log_, AudioRequest::MusicResume, "");
-    if (impl_) Mix_ResumeMusic();
+    if (impl_) mix->ResumeMusic();
 }
 
 std::vector<AudioRequest> Audio::takeRequests() {

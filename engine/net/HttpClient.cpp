@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,8 +44,21 @@ struct HttpClient::Impl {
         char errorText[CURL_ERROR_SIZE] = {};
     };
 
+    // libcurl and its transfer set, both made when the first request is sent.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
+    std::string unavailable;   // why there is no libcurl
     uint64_t nextId = 1;
+
+    bool ready()
+    {
+        if (multi) return true;
+        if (!unavailable.empty()) return false;
+        curl = CurlLibrary::get(&unavailable);
+        if (curl) multi = curl->multi_init();
+        if (!multi && unavailable.empty()) unavailable = "libcurl cannot make a transfer set";
+        return multi != nullptr;
+    }
     std::map<uint64_t, std::unique_ptr<Transfer>> running;   // in id order
     std::set<uint64_t> delivering;                           // finished, callback not yet run
     std::function<void(const HttpLogEntry&)> log;
@@ -65,11 +78,11 @@ struct HttpClient::Impl {
     void release(Transfer& t)
     {
         if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
-            curl_easy_cleanup(t.easy);
+            curl->multi_remove_handle(multi, t.easy);
+            curl->easy_cleanup(t.easy);
             t.easy = nullptr;
         }
-        if (t.headers) curl_slist_free_all(t.headers);
+        if (t.headers) curl->slist_free_all(t.headers);
         t.headers = nullptr;
     }
 
@@ -78,39 +91,40 @@ struct HttpClient::Impl {
         const HttpRequest& r = t.request;
         if (r.url.empty()) { t.startError = "no address"; return false; }
         if (!hasWebScheme(r.url)) { t.startError = "not an http or https address"; return false; }
-        CURL* e = curl_easy_init();
+        if (!ready()) { t.startError = unavailable; return false; }
+        CURL* e = curl->easy_init();
         if (!e) { t.startError = "cannot start a transfer"; return false; }
         t.easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(r.maxRedirects, 0)));
+        curl->easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl->easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
+        curl->easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(r.maxRedirects, 0)));
         // Certificates are checked against the system's store (libcurl's default bundle).
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(millis(r.connectTimeout), 1L));
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(millis(r.connectTimeout), 1L));
         // A stalled answer: under one byte a second for the read time-out.
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(long(std::ceil(r.readTimeout)), 1L));
-        if (r.totalTimeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.totalTimeout));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "tessarinth/" TESS_VERSION);
+        curl->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(long(std::ceil(r.readTimeout)), 1L));
+        if (r.totalTimeout > 0) curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(r.totalTimeout));
+        curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(r.maxBytes));
+        curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
+        curl->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl->easy_setopt(e, CURLOPT_USERAGENT, "tessarinth/" TESS_VERSION);
         if (r.method == HttpMethod::Post) {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
+            curl->easy_setopt(e, CURLOPT_POST, 1L);
+            curl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
+            curl->easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
             if (!r.contentType.empty())
-                t.headers = curl_slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
-            t.headers = curl_slist_append(t.headers, "Expect:");   // no 100-continue round trip
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+                t.headers = curl->slist_append(t.headers, ("Content-Type: " + r.contentType).c_str());
+            t.headers = curl->slist_append(t.headers, "Expect:");   // no 100-continue round trip
+            curl->easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
         }
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        if (curl->multi_add_handle(multi, e) != CURLM_OK) {
             t.startError = "cannot start a transfer";
             release(t);
             return false;
@@ -128,8 +142,8 @@ struct HttpClient::Impl {
         }
         long status = 0;
         double seconds = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_getinfo(t.easy, CURLINFO_TOTAL_TIME, &seconds);
+        curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(t.easy, CURLINFO_TOTAL_TIME, &seconds);
         r.seconds = seconds;
         if (code == CURLE_OK) {
             r.succeeded = true;
@@ -147,7 +161,7 @@ struct HttpClient::Impl {
         else if (code == CURLE_TOO_MANY_REDIRECTS)
             r.error = "too many redirects";
         else
-            r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+            r.error = t.errorText[0] ? t.errorText : curl->easy_strerror(code);
         return r;
     }
 };
@@ -182,16 +196,12 @@ void HttpClient::pollShared()
     if (shared) shared->poll();
 }
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>())
-{
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient()
 {
     cancelAll();
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
 }
 
 HttpRequestHandle HttpClient::send(HttpRequest request, Callback callback)
@@ -211,15 +221,13 @@ void HttpClient::poll()
 {
     Impl& m = *impl_;
     if (m.running.empty()) return;
-    int still = 0;
-    curl_multi_perform(m.multi, &still);
-
     std::vector<std::pair<std::unique_ptr<Impl::Transfer>, HttpResponse>> done;
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+    int still = 0, left = 0;
+    if (m.multi) m.curl->multi_perform(m.multi, &still);
+    while (CURLMsg* msg = m.multi ? m.curl->multi_info_read(m.multi, &left) : nullptr) {
         if (msg->msg != CURLMSG_DONE) continue;
         Impl::Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        m.curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t) continue;
         auto it = m.running.find(t->id);
         if (it == m.running.end()) continue;

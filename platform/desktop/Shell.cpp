@@ -324,6 +324,8 @@ int runWindow(const ShellOptions& o, Script* script)
         if (eng::Clock::isFixed()) eng::Clock::advance(dt);
         d->stepFrame(d->isAnimating() ? dt : 0.0f);
         eng::Display::get()->renderFrame();
+        // The sound device (and the mixer library) is not the first frame's work.
+        if (stepped == 0 && !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
         ++stepped;
         if (d->isEndRequested()) break;
         // Pace to about 60 frames a second when the driver does not wait for vsync.
@@ -430,7 +432,8 @@ int runShell(const ShellOptions& o)
     d->setHasWindow(true);
     const eng::Size px = o.headless ? eng::DESIGN_SIZE : eng::Display::get()->pixelSize();
     d->setFrameSize(px);
-    if (o.headless || !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
+    // Headless runs play nothing; a window opens its sound after the first frame (below).
+    eng::Audio::get()->useNullDevice();
 
     if (!o.headless) installTextInputHooks();
     installDesktopHost(o);
