@@ -17,8 +17,9 @@ public:
     CellHits& operator=(const CellHits& o) { return *this = o.value_; }
     CellHits& operator=(int v)
     {
+        const bool wasFree = value_ <= 0;
         value_ = v;
-        if (board_) board_->setFree(a_, b_, value_ <= 0);
+        if (board_ && wasFree != (v <= 0)) board_->setFree(a_, b_, v <= 0);
         return *this;
     }
     CellHits& operator+=(int d) { return *this = value_ + d; }
@@ -33,7 +34,7 @@ public:
         board_ = board;
         a_ = a;
         b_ = b;
-        *this = value_;
+        if (board_) board_->setFree(a_, b_, value_ <= 0);
     }
 
 private:
