@@ -117,11 +117,6 @@ Choice choose(const GameScene* g)
     return best;
 }
 
-bool play(GameScene* g, const Choice& c, int64_t& frames, std::string& error)
-{
-    return autoplayDrop(g, c.slot, c.a, c.b, frames, error);
-}
-
 } // namespace
 
 void autoplayStepFrame(int64_t& frames)
@@ -174,24 +169,26 @@ AutoplayMove chooseAutoplayMove(const GameScene* g)
     return {c.slot, c.a, c.b};
 }
 
-bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
+GameScene* autoplayOpenBoard(std::string& error)
 {
-    out = {};
     eng::Director* d = eng::Director::get();
-    eng::Random::lockSeed(seed);
-    GameManager::getInstance()->setGameMode(MODE_ENDLESS);
-    eng::Scene* scene = createBoardScene();   // the endless board as a player gets it
+    eng::Scene* scene = createBoardScene();
     GameScene* mine = nullptr;
     for (eng::Node* child : scene->getChildren())
         if (auto* layer = dynamic_cast<GameScene*>(child)) mine = layer;
     if (!mine) {
         error = "the board scene could not be made";
-        return false;
+        return nullptr;
     }
     if (d->getRunningScene()) d->replaceScene(scene);
     else d->runWithScene(scene);
+    return mine;
+}
 
-    int64_t frames = 0;
+bool autoplayUntilResult(GameScene* mine, const std::function<AutoplayMove(const GameScene*)>& pick,
+                         bool (*goesBySelf)(const SBPopup*), int64_t& frames, std::string& error)
+{
+    eng::Director* d = eng::Director::get();
     for (;;) {
         if (frames > STUCK_FRAMES) {
             error = "the game did not end";
@@ -207,11 +204,14 @@ bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
             stepFrame(frames);
             continue;
         }
-        if (!SBPopup::openPopups().empty()) {
+        const auto& popups = SBPopup::openPopups();
+        if (!popups.empty()) {
             // A popup over the board (the greeting, the pause) is closed the way a player would.
-            eng::EventDispatcher* ev = d->getEventDispatcher();
-            ev->keyPressed(eng::KeyCode::Back);
-            ev->keyReleased(eng::KeyCode::Back);
+            if (!goesBySelf || !goesBySelf(popups.back())) {
+                eng::EventDispatcher* ev = d->getEventDispatcher();
+                ev->keyPressed(eng::KeyCode::Back);
+                ev->keyReleased(eng::KeyCode::Back);
+            }
             stepFrame(frames);
             continue;
         }
@@ -219,16 +219,28 @@ bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
             stepFrame(frames);
             continue;
         }
-        const Choice c = choose(g);
-        if (c.slot < 0) {
+        const AutoplayMove m = pick(g);
+        if (m.slot < 0) {
             error = "no legal drop, yet the game goes on";
             return false;
         }
-        if (!play(g, c, frames, error)) return false;
+        if (!autoplayDrop(g, m.slot, m.a, m.b, frames, error)) return false;
     }
     // The sound request logs only grow; nobody reads them between games.
     SoundManager::getInstance()->takePlayedEffects();
     eng::Audio::get()->takeRequests();
+    return true;
+}
+
+bool autoplayGame(uint32_t seed, AutoplayGame& out, std::string& error)
+{
+    out = {};
+    eng::Random::lockSeed(seed);
+    GameManager::getInstance()->setGameMode(MODE_ENDLESS);
+    GameScene* mine = autoplayOpenBoard(error);   // the endless board as a player gets it
+    if (!mine) return false;
+    int64_t frames = 0;
+    if (!autoplayUntilResult(mine, chooseAutoplayMove, nullptr, frames, error)) return false;
     out.score = mine->getScore();
     out.moves = mine->getMoveCount();
     out.frames = frames;

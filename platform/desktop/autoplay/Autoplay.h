@@ -4,9 +4,11 @@
 // moves, release with the lifted piece's anchor over the chosen cell), and
 // picks among the legal drops greedily, preferring line clears.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class GameScene;
+class SBPopup;
 
 struct AutoplayOptions {
     int games = 1;
@@ -41,3 +43,13 @@ struct AutoplayMove {
     int a = 0, b = 0;
 };
 AutoplayMove chooseAutoplayMove(const GameScene* g);
+
+// Puts the board for the mode GameManager is set to on screen, built through
+// the registry as a player gets it; null with a message when none was made.
+GameScene* autoplayOpenBoard(std::string& error);
+// Plays `mine` until its result is due: steps frames while the board is busy,
+// closes popups over it with Back (but for those `goesBySelf` names, when
+// given), and drops the piece `pick` chooses whenever the tray is free; false
+// with a message when the player gets stuck.
+bool autoplayUntilResult(GameScene* mine, const std::function<AutoplayMove(const GameScene*)>& pick,
+                         bool (*goesBySelf)(const SBPopup*), int64_t& frames, std::string& error);

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int64_t STUCK_FRAMES = 2'000'000;
-
 // The board and mission as the bot sees them.
 stagebot::State look(const GameScene* g, const StageMissions* m)
 {
@@ -88,62 +86,20 @@ uint32_t stageTrySeed(uint32_t seed, int stage, int k)
 bool autoplayStage(int stage, uint32_t seed, StageGame& out, std::string& error)
 {
     out = {};
-    eng::Director* d = eng::Director::get();
     eng::Random::lockSeed(seed);
     PlayerInfo::getInstance()->setLevel(stage);
     GameManager::getInstance()->setGameMode(MODE_STAGE);
-    eng::Scene* scene = createBoardScene();
-    GameScene* mine = nullptr;
-    for (eng::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<GameScene*>(child)) mine = layer;
-    if (!mine) {
-        error = "the board scene could not be made";
-        return false;
-    }
-    if (d->getRunningScene()) d->replaceScene(scene);
-    else d->runWithScene(scene);
+    GameScene* mine = autoplayOpenBoard(error);
+    if (!mine) return false;
     const auto* missions = dynamic_cast<const StageMissions*>(&mine->missions());
-
-    int64_t frames = 0;
-    for (;;) {
-        if (frames > STUCK_FRAMES) {
-            error = "the game did not end";
-            return false;
-        }
-        GameScene* g = runningGameScene();
-        if (g != mine || d->isInTransition()) {
-            autoplayStepFrame(frames);
-            continue;
-        }
-        if (g->isGameOverShown()) {
-            if (g->isResultDue()) break;
-            autoplayStepFrame(frames);
-            continue;
-        }
-        const auto& popups = SBPopup::openPopups();
-        if (!popups.empty()) {
-            // A guide tip goes by itself; any other popup over the board is closed as a player would.
-            if (!dynamic_cast<const GuidePopup*>(popups.back())) {
-                eng::EventDispatcher* ev = d->getEventDispatcher();
-                ev->keyPressed(eng::KeyCode::Back);
-                ev->keyReleased(eng::KeyCode::Back);
-            }
-            autoplayStepFrame(frames);
-            continue;
-        }
-        if (!g->isTraySelectable()) {
-            autoplayStepFrame(frames);
-            continue;
-        }
+    const auto choice = [missions](const GameScene* g) {
         const stagebot::Move p = choose(g, missions);
-        if (p.slot < 0) {
-            error = "no legal drop, yet the game goes on";
-            return false;
-        }
-        if (!autoplayDrop(g, p.slot, p.anchor / stagebot::N, p.anchor % stagebot::N, frames, error)) return false;
-    }
-    SoundManager::getInstance()->takePlayedEffects();
-    eng::Audio::get()->takeRequests();
+        return AutoplayMove{p.slot, p.anchor / stagebot::N, p.anchor % stagebot::N};
+    };
+    // A guide tip goes by itself.
+    const auto guideTip = [](const SBPopup* p) { return dynamic_cast<const GuidePopup*>(p) != nullptr; };
+    int64_t frames = 0;
+    if (!autoplayUntilResult(mine, choice, guideTip, frames, error)) return false;
     out.won = GameManager::getInstance()->isWin();
     out.moves = mine->getMoveCount();
     out.score = mine->getScore();
