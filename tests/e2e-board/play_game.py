@@ -11,22 +11,16 @@ the same each time.
 usage: play_game.py TESSARINTH [--screens DIR]
   --screens DIR  also write the board screenshots and the scripts that make them
 """
-import json
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from gamerun import LIFT, L, S, SLOTS, canvas, check, failures, run_script  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
 SCREENS = sys.argv[sys.argv.index("--screens") + 1] if "--screens" in sys.argv else None
 CLOCK = "2026-05-01T12:00:00" if SCREENS else "2026-01-01T12:00:00"
 SEED = "7"
-L = 5
-S = 2 * L - 1
-NEXT_X = 46 * 2 * 0.75
-NEXT_Y = 46 * 2 * 0.4330127
-SLOTS = [(125.0, 155.0), (360.0, 155.0), (595.0, 155.0)]
-LIFT = 200.0
 SETTLE = "wait 0.5"   # the new tray arrives in 0.3 s
 
 # Axial offsets of every shape, anchor first.
@@ -60,22 +54,6 @@ SHAPES = {
 
 CELLS = {(a, b) for a in range(S) for b in range(S)
          if abs(-(a - L + 1) - (b - L + 1)) <= L - 1}
-
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-    return cond
-
-
-def canvas(a, b):
-    x, y = a - (L - 1), b - (L - 1)
-    z = -x - y
-    return 360 + x * NEXT_X, 690 + (y * NEXT_Y - NEXT_Y * z)
-
 
 def lines():
     """Every board line as a list of cells: equal first index, equal second, equal sum."""
@@ -129,22 +107,9 @@ def choose(filled, tray):
 
 
 def run(lines_of_script, dumps=("d.json",), section="board"):
-    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as data:
-        path = os.path.join(tmp, "play.script")
-        with open(path, "w") as f:
-            f.write("\n".join(lines_of_script).replace("$TMP", tmp) + "\nquit\n")
-        cmd = [BIN, "--headless", "--data-dir", data, "--clock", CLOCK, "--seed", SEED,
-               "--scene", "endless", "--script", path]
-        p = subprocess.run(cmd, capture_output=True, text=True, timeout=300, cwd=SCREENS or tmp)
-        if p.returncode != 0:
-            print(p.stderr)
-            raise SystemExit("tessarinth exited with %d" % p.returncode)
-        out = []
-        for name in dumps:
-            with open(os.path.join(tmp, name)) as f:
-                whole = json.load(f)
-                out.append(whole[section] if section else whole)
-        return out
+    wholes = run_script(BIN, lines_of_script, ["--clock", CLOCK, "--seed", SEED, "--scene", "endless"],
+                        dumps=dumps, timeout=300, cwd=SCREENS)
+    return [w[section] if section else w for w in wholes]
 
 
 def drag_line(slot, anchor_offset, a, b, steps=6):

@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from gamerun import check, failures  # noqa: E402
+
 GAME, SERVER, RUN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
 SPEED = "30"
 L = 5
@@ -40,16 +43,6 @@ SHAPES = {
     800: [(0, 0), (-2, 0), (-1, 0), (1, 0), (2, 0)], 801: [(0, 0), (-2, 2), (-1, 1), (1, -1), (2, -2)],
     802: [(0, 0), (0, 2), (0, 1), (0, -1), (0, -2)],
 }
-
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-    return cond
-
 
 def start_server(work):
     log = open(os.path.join(work, "server.log"), "w")

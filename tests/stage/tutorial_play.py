@@ -11,19 +11,13 @@ from the start with one more drag (fixed clock and seed: the same game).
 
 usage: tutorial_play.py TESSARINTH
 """
-import json
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from gamerun import LIFT, SLOTS, canvas, check, failures, run_script  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
-L = 5
-S = 2 * L - 1
-NEXT_X = 46 * 2 * 0.75
-NEXT_Y = 46 * 2 * 0.4330127
-SLOTS = [(125.0, 155.0), (360.0, 155.0), (595.0, 155.0)]
-LIFT = 200.0
 STEPS = [  # the middle piece and the cells it must cover
     (501, {(0, 8), (1, 7), (2, 6), (3, 5)}),
     (800, {(4, 4), (5, 4), (6, 4), (7, 4), (8, 4)}),
@@ -31,34 +25,10 @@ STEPS = [  # the middle piece and the cells it must cover
 ]
 ANCHORS = [(1, 7), (6, 4), (4, 5)]   # where each piece's anchor cell lands on its marks
 
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-    return cond
-
-
-def canvas(a, b):
-    x, y = a - (L - 1), b - (L - 1)
-    return 360 + x * NEXT_X, 690 + (y * NEXT_Y - NEXT_Y * (-x - y))
-
-
 def run(script):
-    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as data:
-        path = os.path.join(tmp, "play.script")
-        with open(path, "w") as f:
-            f.write(("\n".join(script) + "\ndump $TMP/d.json\nquit\n").replace("$TMP", tmp))
-        cmd = [BIN, "--headless", "--data-dir", data, "--clock", "2026-01-01T12:00:00", "--seed", "7",
-               "--scene", "stage", "1", "--script", path]
-        p = subprocess.run(cmd, capture_output=True, text=True, timeout=120, cwd=tmp)
-        if p.returncode != 0:
-            print(p.stderr)
-            raise SystemExit("tessarinth exited with %d" % p.returncode)
-        with open(os.path.join(tmp, "d.json")) as f:
-            return json.load(f)
+    (dump,) = run_script(BIN, script + ["dump $TMP/d.json"],
+                         ["--clock", "2026-01-01T12:00:00", "--seed", "7", "--scene", "stage", "1"])
+    return dump
 
 
 def drag(dump, slot, a, b):
