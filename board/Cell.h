@@ -51,6 +51,8 @@ public:
     static Cell* create();
 
     bool isFilled() const { return hits > 0; }
+    // Puts the remaining hits, centred, on the content picture (which must be there).
+    void showHpNumber();
 
     // On the board: the array index (a, b); in a piece: the offset from the anchor cell.
     eng::Vec2 index;

@@ -392,12 +392,7 @@ void MapCreateScene::paintCell(Cell* cell, int code, int hits)
     }
     cell->contentCode = code;
     cell->hits = hits;
-    if (code == Cell::CELL_HP && cell->picture) {
-        cell->hpNumber = SpriteNumber::create(hits, 0, 0, 17, 21, 0, "res/ingame/num_hp", "webp");
-        const eng::Size size = cell->picture->getContentSize();
-        cell->hpNumber->setPositionNum(eng::Vec2(size.width / 2, size.height / 2));
-        cell->picture->addChild(cell->hpNumber);
-    }
+    if (code == Cell::CELL_HP && cell->picture) cell->showHpNumber();
 }
 
 void MapCreateScene::setIce(Cell* cell, bool on)

@@ -149,12 +149,7 @@ void StageMissions::applyRecord(Cell* cell, int code, int hits, bool frozen)
         cell->addChild(cell->picture);
     }
     cell->hits = hits;
-    if (code == Cell::CELL_HP && cell->picture) {
-        cell->hpNumber = SpriteNumber::create(hits, 0, 0, 17, 21, 0, "res/ingame/num_hp", "webp");
-        const eng::Size size = cell->picture->getContentSize();
-        cell->hpNumber->setPositionNum(eng::Vec2(size.width / 2, size.height / 2));
-        cell->picture->addChild(cell->hpNumber);
-    }
+    if (code == Cell::CELL_HP && cell->picture) cell->showHpNumber();
     if (frozen) {
         if ((cell->icePicture = eng::Sprite::create("res/ingame/hexa_ice.webp"))) {
             cell->icePicture->setScale(scale);
