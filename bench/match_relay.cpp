@@ -152,6 +152,23 @@ struct Result {
 };
 
 // Each turn: pick and release a piece three times, then pick it and place it.
+// Once connected, a bot asks for a match.
+void askForMatch(Bot& me)
+{
+    me.connected = true;
+    match::Record r{};
+    r[0] = 'k', r[1] = 'r';
+    sendRaw(me.peer, match::encodeWant(r, "bot"));
+}
+
+// Its match has begun: who moves first, and this side is ready.
+void matchStarted(Bot& me, const match::Message& m)
+{
+    me.started = true;
+    me.first = me.myTurn = m.flag == 1;
+    sendRaw(me.peer, match::encodeSimple(match::C_READY));
+}
+
 const std::vector<std::vector<uint8_t>>& turnEvents()
 {
     static const std::vector<std::vector<uint8_t>> t = {event(2, {0}, 5), event(1, {0}, 5), event(2, {1}, 5),
@@ -180,18 +197,13 @@ void drive(std::vector<Bot>& bots, const Load& load, double measureFrom, double 
             fds[i].revents = 0;
             while ((readable || sweep) && enet_host_service(me.host, &e, 0) > 0) {
                 if (e.type == ENET_EVENT_TYPE_CONNECT) {
-                    me.connected = true;
-                    match::Record r{};
-                    r[0] = 'k', r[1] = 'r';
-                    sendRaw(me.peer, match::encodeWant(r, "bot"));
+                    askForMatch(me);
                 } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                     match::Message m;
                     const double t = nowUs();
                     if (match::decode(e.packet->data, e.packet->dataLength, m)) {
                         if (m.type == match::S_START) {
-                            me.started = true;
-                            me.first = me.myTurn = m.flag == 1;
-                            sendRaw(me.peer, match::encodeSimple(match::C_READY));
+                            matchStarted(me, m);
                         } else if (m.type == match::S_READY) {
                             me.readyEarly = true;
                         } else if (m.type == match::S_EVENT && !other.sentAt.empty()) {
@@ -238,16 +250,11 @@ void setUpEvents(Bot& me)
     ENetEvent e;
     while (enet_host_service(me.host, &e, 0) > 0) {
         if (e.type == ENET_EVENT_TYPE_CONNECT) {
-            me.connected = true;
-            match::Record r{};
-            r[0] = 'k', r[1] = 'r';
-            sendRaw(me.peer, match::encodeWant(r, "bot"));
+            askForMatch(me);
         } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
             match::Message m;
             if (match::decode(e.packet->data, e.packet->dataLength, m) && m.type == match::S_START) {
-                me.started = true;
-                me.first = me.myTurn = m.flag == 1;
-                sendRaw(me.peer, match::encodeSimple(match::C_READY));
+                matchStarted(me, m);
             } else if (m.type == match::S_READY) {
                 me.readyEarly = true;   // the turns begin with the measurement
             }

@@ -95,17 +95,22 @@ protected:
         return "";
     }
     GameManager& gm() { return *GameManager::getInstance(); }
+    // A service, a host on it that asks for a match as the game does, and an opponent who joins.
+    void requestMatch()
+    {
+        const std::string address = open();
+        make(address);
+        const unsigned char record[16] = {'k', 'r'};
+        Adapter::send(MSG_MULTI_REQUEST, 0, record, 16);
+        makeOpponent(address);
+    }
 };
 
 } // namespace
 
 TEST_F(DesktopMatch, AMatchRequestedByTheGameIsPlayedThroughTheService)
 {
-    const std::string address = open();
-    make(address);
-    const unsigned char record[16] = {'k', 'r'};
-    Adapter::send(MSG_MULTI_REQUEST, 0, record, 16);
-    makeOpponent(address);
+    requestMatch();
     ASSERT_TRUE(until([&] { return gm().isCorrectMode(MODE_MULTI) && !opponentSaw.empty(); }));
     EXPECT_STREQ(gm().getEnemyName(), "bob");
     EXPECT_STREQ(gm().getEnemyNational(), "de");
@@ -184,11 +189,7 @@ TEST_F(DesktopMatch, AServiceThatCannotBeReachedIsAToast)
 
 TEST_F(DesktopMatch, LosingTheServiceMidMatchIsALossAndAToast)
 {
-    const std::string address = open();
-    make(address);
-    const unsigned char record[16] = {'k', 'r'};
-    Adapter::send(MSG_MULTI_REQUEST, 0, record, 16);
-    makeOpponent(address);
+    requestMatch();
     ASSERT_TRUE(until([&] { return gm().isCorrectMode(MODE_MULTI); }));
     // The service goes away: the host counts this side as gone, as the service would have.
     service.close();
