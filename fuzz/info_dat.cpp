@@ -7,6 +7,8 @@
 #include "services/PlayerInfo.h"
 #include "services/SaveFile.h"
 
+#include "fuzz/ScratchDir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,20 +17,12 @@
 #include <unistd.h>
 
 namespace {
-std::string dir;
+const std::string& dir = fuzzScratchDir();
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    eng::Log::setQuiet(true);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tess-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    eng::Files::get()->setWritablePath(dir);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
+    makeFuzzScratchDir(std::filesystem::temp_directory_path(), "tess-fuzz-");
     return 0;
 }
 

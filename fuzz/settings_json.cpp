@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
+#include "fuzz/ScratchDir.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,7 @@
 #include <unistd.h>
 
 namespace {
-std::string dir;
+const std::string& dir = fuzzScratchDir();
 const char* const KEYS[] = {"AGREE_SAVETIME", "POLICY_VER", "CDN_CHKDAY", "GDPR_COUNTRY", "GDPR_AGREE", "GDPR_CHECK_ON"};
 }
 
@@ -31,16 +33,7 @@ static std::string values(eng::Settings* s)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    eng::Log::setQuiet(true);
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "tess-fuzz-settings-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    eng::Files::get()->setWritablePath(dir);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
+    makeFuzzScratchDir(std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(), "tess-fuzz-settings-");
     return 0;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// A writable directory of its own for a fuzz target that reads its input from
+// a file, made once and removed when the process ends.
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline std::string& fuzzScratchDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+// Quiet logs, a fresh directory under `base` as the engine's writable path.
+inline void makeFuzzScratchDir(const std::filesystem::path& base, const char* prefix)
+{
+    eng::Log::setQuiet(true);
+    std::string tmpl = (base / (std::string(prefix) + "XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    fuzzScratchDir() = tmpl + "/";
+    eng::Files::get()->setWritablePath(fuzzScratchDir());
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(fuzzScratchDir(), ec);
+    });
+}
