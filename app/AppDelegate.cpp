@@ -7,6 +7,7 @@
 #include "consent/GdprManager.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "services/PlayerInfo.h"
 #include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
@@ -47,6 +48,7 @@ void AppDelegate::applicationDidEnterBackground()
     eng::Director::get()->stopAnimation();
     // A process in the background may be killed without notice.
     PlayerInfo::getInstance()->flush();
+    eng::Settings::get()->flush();
 }
 
 void AppDelegate::applicationWillEnterForeground()

@@ -68,7 +68,8 @@ std::string GdprManager::getCountry() const { return eng::Settings::get()->getSt
 void GdprManager::setCountry(const std::string& country)
 {
     eng::Settings::get()->setString(KEY_COUNTRY, country);
-    eng::Settings::get()->flush();
+    // Learnt from the host at every start: not worth making the first frame wait.
+    eng::Settings::get()->flushSoon();
 }
 
 bool GdprManager::getGdprAgree() const { return eng::Settings::get()->getBool(KEY_AGREE, false); }
@@ -100,20 +101,26 @@ bool GdprManager::checkGdprOn()
 
 namespace {
 // The answer and whether to ask again are one decision: one write keeps them
-// together on disk (and costs one flush, not two, at a first start).
-void storeDecision(bool agree, bool checkOn)
+// together on disk (and costs one flush, not two, at a first start). The
+// player's answer is on disk before the game goes on; a decision worked out
+// from the country is worked out again if a kill loses it, so it is written
+// in the background and the first frame does not wait for it.
+enum class Store { Now, Soon };
+void storeDecision(bool agree, bool checkOn, Store when)
 {
-    eng::Settings::get()->setBool(GdprManager::KEY_AGREE, agree);
-    eng::Settings::get()->setBool(GdprManager::KEY_CHECK_ON, checkOn);
-    eng::Settings::get()->flush();
+    eng::Settings* s = eng::Settings::get();
+    s->setBool(GdprManager::KEY_AGREE, agree);
+    s->setBool(GdprManager::KEY_CHECK_ON, checkOn);
+    if (when == Store::Now) s->flush();
+    else s->flushSoon();
 }
 } // namespace
 
-void GdprManager::setAgree() { storeDecision(true, false); }
+void GdprManager::setAgree() { storeDecision(true, false, Store::Now); }
 
-void GdprManager::setDisAgree() { storeDecision(false, true); }
+void GdprManager::setDisAgree() { storeDecision(false, true, Store::Now); }
 
-void GdprManager::setNoEu() { storeDecision(false, false); }
+void GdprManager::setNoEu() { storeDecision(false, false, Store::Soon); }
 
 bool GdprManager::needsConsentScene()
 {

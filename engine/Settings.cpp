@@ -1,6 +1,7 @@
 // Key-value settings kept as one JSON object in "settings.json" of the writable directory.
 #include "engine/Settings.h"
 
+#include "engine/FileWriter.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -47,6 +48,9 @@ bool scalarText(const Json::Value& v, std::string& out)
 }
 } // namespace
 
+Settings::Settings() = default;
+Settings::~Settings() = default;
+
 Settings* Settings::get()
 {
     static Settings* s = new Settings();
@@ -58,7 +62,7 @@ void Settings::ensureLoaded() const
     if (loaded_) return;
     loaded_ = true;
     values_.clear();
-    onDisk_.clear();
+    handed_.clear();
     diskKnown_ = false;
     const std::string path = filePath();
     std::string text, reason, aside;
@@ -85,12 +89,15 @@ void Settings::ensureLoaded() const
         if (scalarText(root[key], v)) values_[key] = v;
         else log("settings: ignoring non-scalar value of \"%s\"", key.c_str());
     }
-    onDisk_ = values_;
+    handed_ = values_;
     diskKnown_ = true;
 }
 
 void Settings::reload()
 {
+    // A write still waiting would land after the read and undo it.
+    if (writer_) writer_->flush();
+    reportWriteError();
     loaded_ = false;
     ensureLoaded();
 }
@@ -145,24 +152,45 @@ void Settings::remove(const std::string& key)
     values_.erase(key);
 }
 
-bool Settings::flush()
+void Settings::handIfChanged()
 {
     ensureLoaded();
     // The consent flags are stored again and again with the same values; each
     // write costs two flushes to disk.
-    if (diskKnown_ && values_ == onDisk_) return true;
+    if (diskKnown_ && values_ == handed_) return;
     Json::Value root(Json::objectValue);
     for (const auto& [k, v] : values_) root[k] = v;
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "  ";
-    const std::string text = Json::writeString(builder, root) + "\n";
-    if (Files::writeAtomic(filePath(), text)) {
-        onDisk_ = values_;
-        diskKnown_ = true;
-        return true;
+    if (!writer_) {
+        writer_ = std::make_unique<FileWriter>();
+        // Whatever way the process ends normally, what was handed over is stored.
+        std::atexit([] { Settings::get()->flush(); });
     }
-    log("settings: cannot write %s", filePath().c_str());
-    return false;
+    writer_->hand(filePath(), Json::writeString(builder, root) + "\n");
+    handed_ = values_;
+    diskKnown_ = true;
+}
+
+void Settings::reportWriteError()
+{
+    std::string message;
+    if (writer_ && writer_->takeError(message)) log("settings: %s", message.c_str());
+}
+
+bool Settings::flush()
+{
+    handIfChanged();
+    // A record whose write failed is tried again here.
+    const bool ok = !writer_ || writer_->flush();
+    reportWriteError();
+    return ok;
+}
+
+void Settings::flushSoon()
+{
+    handIfChanged();
+    reportWriteError();
 }
 
 } // namespace eng

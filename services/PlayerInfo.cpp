@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "services/SaveFile.h"
-#include "services/SaveFileWriter.h"
+#include "engine/FileWriter.h"
 
 #include <json/json.h>
 
@@ -199,7 +199,7 @@ void PlayerInfo::save()
     // start's copy look older than everything.
     if (saveVersion < INT64_MAX) ++saveVersion;
     const std::string text = makeRecordText();
-    if (!writer) writer = std::make_unique<SaveFileWriter>();
+    if (!writer) writer = std::make_unique<eng::FileWriter>();
     handedTicket = writer->hand(filePath(), encodeSaveFile(text));
     dirty = false;
     // The remote copy carries the newest record and leaves once it is on disk,

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
-class SaveFileWriter;
+namespace eng {
+class FileWriter;
+}
 namespace Json { class Value; }
 
 // a + b, held at the ends of int instead of wrapping: every stored counter
@@ -168,7 +170,7 @@ private:
     bool achieved[ACHIEVEMENT_COUNT] = {};
 
     bool savingEnabled = true;
-    std::unique_ptr<SaveFileWriter> writer;
+    std::unique_ptr<eng::FileWriter> writer;
     uint64_t kickedTicket = 0, handedTicket = 0;
     // The upload of the newest record, sent once that record has been written.
     struct WaitingUpload { uint64_t ticket; std::string text; };

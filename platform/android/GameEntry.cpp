@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "platform/android/AndroidManager.h"
 #include "services/PlayerInfo.h"
@@ -233,6 +234,7 @@ JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeResume(JNIEn
 JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeQuit(JNIEnv* env, jclass)
 {
     PlayerInfo::getInstance()->flush();
+    eng::Settings::get()->flush();
     if (launched) {
         eng::HttpClient::get()->cancelAll();
         eng::Director::get()->reset();

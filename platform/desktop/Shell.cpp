@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 #include "engine/TextInput.h"
 #include "engine/net/HttpClient.h"
 #include "menus/MainScene.h"
@@ -485,6 +486,7 @@ int runShell(const ShellOptions& o)
     eng::HttpClient::get()->cancelAll();   // nothing answers into a game that has ended
     // Quitting: the newest record reaches the disk, and a waiting upload the host.
     PlayerInfo::getInstance()->flush();
+    eng::Settings::get()->flush();
     d->reset();
     shutdownDesktopHost();
     eng::Audio::get()->close();

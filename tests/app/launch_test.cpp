@@ -5,8 +5,9 @@
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/FileWriter.h"
+#include "engine/Settings.h"
 #include "services/PlayerInfo.h"
-#include "services/SaveFileWriter.h"
 #include "support/Headless.h"
 #include "support/Session.h"
 
@@ -52,23 +53,27 @@ TEST_F(LaunchTest, IntroLeavesOnTheTenthTickOnceConsentHasEnded)
     EXPECT_EQ(PlayerInfo::getInstance()->getLevel(), 1);
 }
 
-// The launch does only what the first frame needs: the play count's record is
-// handed over at once and written off the frame; going to the background
-// waits for it.
+// The launch does only what the first frame needs: the play count's record
+// and the consent state it worked out are handed over at once and written off
+// the frame; going to the background waits for them.
 TEST_F(LaunchTest, ThePlayCountIsWrittenAfterTheFirstFrameOffTheFrame)
 {
-    SaveFileWriter::setUnkickedDelay(std::chrono::hours(1));
+    eng::FileWriter::setUnkickedDelay(std::chrono::hours(1));
     ASSERT_TRUE(AppDelegate::applicationDidFinishLaunching());
     PlayerInfo* info = PlayerInfo::getInstance();
     EXPECT_EQ(info->getPlayCount(), 1);
     EXPECT_EQ(info->getWriteCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dataDir + "/info.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/settings.json"));
     testsupport::stepFrames(1);
     AppDelegate::applicationDidEnterBackground();
     EXPECT_EQ(info->getWriteCount(), 1u);
     EXPECT_TRUE(std::filesystem::exists(dataDir + "/info.dat"));
+    // Outside the consent area, so not asked again: read back from the disk.
+    eng::Settings::get()->reload();
+    EXPECT_FALSE(eng::Settings::get()->getBool("GDPR_CHECK_ON", true));
     AppDelegate::applicationWillEnterForeground();
-    SaveFileWriter::setUnkickedDelay(std::chrono::milliseconds(250));
+    eng::FileWriter::setUnkickedDelay(std::chrono::milliseconds(250));
 }
 
 TEST_F(LaunchTest, IntroWaitsForTheConsentFlowWithoutLimit)

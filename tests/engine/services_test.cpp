@@ -221,6 +221,24 @@ TEST_F(SettingsTest, AFlushWithoutChangesWritesNothing)
     EXPECT_FALSE(s->getBool("GDPR_CHECK_ON", true));
 }
 
+// What the start-up learns is handed to the background writer; a later
+// decision stored at once is never overtaken by that older write.
+TEST_F(SettingsTest, AWriteSoonLandsInTheBackgroundAndNeverOvertakesANewerOne)
+{
+    Settings* s = Settings::get();
+    s->setString("GDPR_COUNTRY", "DE");
+    s->flushSoon();                          // returns before the disk is touched
+    s->setBool("GDPR_AGREE", true);
+    ASSERT_TRUE(s->flush());                 // the newer values, waited for
+    EXPECT_NE(read(dir + "settings.json").find("\"GDPR_AGREE\" : \"true\""), std::string::npos)
+        << read(dir + "settings.json");
+    s->setString("GDPR_COUNTRY", "FR");
+    s->flushSoon();
+    s->reload();                             // waits for what is still being written
+    EXPECT_EQ(s->getString("GDPR_COUNTRY"), "FR");
+    EXPECT_TRUE(s->getBool("GDPR_AGREE"));
+}
+
 TEST_F(SettingsTest, AFailedFlushKeepsTheValuesInMemory)
 {
     Settings* s = Settings::get();

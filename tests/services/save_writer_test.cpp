@@ -1,7 +1,7 @@
 // Saves off the frame: the setters hand the record over at once, the writer
 // puts the newest of a frame on disk in the background, and nothing is lost at
 // the points where the game may be stopped.
-#include "services/SaveFileWriter.h"
+#include "engine/FileWriter.h"
 #include "services/SaveFixture.h"
 
 #include "engine/Director.h"
@@ -33,12 +33,12 @@ protected:
     {
         SaveFixture::SetUp();
         // Only the frame's kick writes, so a count per frame means something.
-        SaveFileWriter::setUnkickedDelay(std::chrono::hours(1));
+        eng::FileWriter::setUnkickedDelay(std::chrono::hours(1));
     }
     void TearDown() override
     {
         SaveFixture::TearDown();
-        SaveFileWriter::setUnkickedDelay(std::chrono::milliseconds(250));
+        eng::FileWriter::setUnkickedDelay(std::chrono::milliseconds(250));
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(SaveWriter, AFailedWriteIsRetriedAtTheNextChange)
 
 TEST_F(SaveWriter, WithoutFramesTheRecordIsWrittenAMomentLater)
 {
-    SaveFileWriter::setUnkickedDelay(std::chrono::milliseconds(20));
+    eng::FileWriter::setUnkickedDelay(std::chrono::milliseconds(20));
     player().setGold(321);
     ASSERT_TRUE(waitFor([&] { return player().getWriteCount() == 1; }));
     EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), 321);

@@ -1,16 +1,18 @@
-#include "services/SaveFileWriter.h"
+#include "engine/FileWriter.h"
 
 #include "engine/Files.h"
 
 #include <atomic>
 
+namespace eng {
+
 namespace {
 std::atomic<int64_t> unkickedDelayMs{250};
 }
 
-void SaveFileWriter::setUnkickedDelay(std::chrono::milliseconds delay) { unkickedDelayMs = delay.count(); }
+void FileWriter::setUnkickedDelay(std::chrono::milliseconds delay) { unkickedDelayMs = delay.count(); }
 
-SaveFileWriter::~SaveFileWriter()
+FileWriter::~FileWriter()
 {
     if (!worker_.joinable()) return;
     flush();
@@ -22,7 +24,7 @@ SaveFileWriter::~SaveFileWriter()
     worker_.join();
 }
 
-uint64_t SaveFileWriter::hand(std::string path, std::string bytes)
+uint64_t FileWriter::hand(std::string path, std::string bytes)
 {
     uint64_t ticket;
     {
@@ -42,7 +44,7 @@ uint64_t SaveFileWriter::hand(std::string path, std::string bytes)
     return ticket;
 }
 
-void SaveFileWriter::kick()
+void FileWriter::kick()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -52,7 +54,7 @@ void SaveFileWriter::kick()
     wake_.notify_all();
 }
 
-bool SaveFileWriter::flush()
+bool FileWriter::flush()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     if (held_) {
@@ -64,19 +66,19 @@ bool SaveFileWriter::flush()
     return durable_ == ticket_;
 }
 
-uint64_t SaveFileWriter::attempted() const
+uint64_t FileWriter::attempted() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return attempted_;
 }
 
-uint64_t SaveFileWriter::durable() const
+uint64_t FileWriter::durable() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return durable_;
 }
 
-bool SaveFileWriter::takeError(std::string& message)
+bool FileWriter::takeError(std::string& message)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (error_.empty()) return false;
@@ -85,19 +87,19 @@ bool SaveFileWriter::takeError(std::string& message)
     return true;
 }
 
-uint64_t SaveFileWriter::writes() const
+uint64_t FileWriter::writes() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return writes_;
 }
 
-bool SaveFileWriter::idle() const
+bool FileWriter::idle() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return (!held_ || heldFailed_) && !writing_;
 }
 
-void SaveFileWriter::run()
+void FileWriter::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -122,7 +124,7 @@ void SaveFileWriter::run()
         lock.unlock();
 
         std::string reason;
-        const bool ok = eng::Files::writeAtomic(path, bytes, &reason);
+        const bool ok = Files::writeAtomic(path, bytes, &reason);
 
         lock.lock();
         writing_ = false;
@@ -142,3 +144,5 @@ void SaveFileWriter::run()
         done_.notify_all();
     }
 }
+
+} // namespace eng

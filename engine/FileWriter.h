@@ -1,7 +1,8 @@
 #pragma once
-// Writes the save record off the game's thread. The game hands over the newest
-// bytes at once; one worker writes them through eng::Files::writeAtomic when
-// the game kicks it (once a frame) or, without frames, a moment later. Records
+// Writes a file off the game's thread (the save record, the settings). The
+// game hands over the newest bytes at once; one worker writes them through
+// Files::writeAtomic when the game kicks it (once a frame) or, without frames,
+// a moment later. Records
 // handed over before the worker gets to them are coalesced: only the newest is
 // written. A record whose write failed is kept and written again with the next
 // hand-over or flush, so the newest record is never dropped.
@@ -12,13 +13,15 @@
 #include <string>
 #include <thread>
 
-class SaveFileWriter {
+namespace eng {
+
+class FileWriter {
 public:
-    SaveFileWriter() = default;
+    FileWriter() = default;
     // Writes what it holds, then stops the worker.
-    ~SaveFileWriter();
-    SaveFileWriter(const SaveFileWriter&) = delete;
-    SaveFileWriter& operator=(const SaveFileWriter&) = delete;
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
 
     // The newest content of `path`; returns its ticket (1, 2, ...), which
     // attempted() and durable() reach once it or a newer record is written.
@@ -59,3 +62,5 @@ private:
     std::chrono::steady_clock::time_point handedAt_;
     std::string error_;
 };
+
+} // namespace eng
