@@ -10,11 +10,13 @@ add_library(tess::sdl ALIAS PkgConfig::SDL2)
 add_library(tess::pango ALIAS PkgConfig::PANGO)
 add_library(tess::jsoncpp ALIAS PkgConfig::JSONCPP)
 add_library(tess::enet ALIAS PkgConfig::ENET)
-# SDL_mixer and libcurl are opened when first used (engine/Audio.cpp,
-# engine/net/CurlLibrary.cpp), not at start-up: the engine takes their headers
-# only. tess::sdl_mixer links the library, for tests that decode sounds themselves.
+# SDL_mixer, libcurl and pango are opened when first used (engine/Audio.cpp,
+# engine/net/CurlLibrary.cpp, engine/render/TextLibrary.cpp), not at start-up:
+# the engine takes their headers only. tess::sdl_mixer and tess::pango link the
+# libraries, for tests that use them themselves.
 add_library(tess_late_headers INTERFACE)
-target_include_directories(tess_late_headers INTERFACE ${SDL2_MIXER_INCLUDE_DIRS} ${CURL_INCLUDE_DIRS})
+target_include_directories(tess_late_headers INTERFACE ${SDL2_MIXER_INCLUDE_DIRS} ${CURL_INCLUDE_DIRS}
+                           ${PANGO_INCLUDE_DIRS})
 target_link_libraries(tess_late_headers INTERFACE ${CMAKE_DL_LIBS})
 add_library(tess::late_headers ALIAS tess_late_headers)
 add_library(tess::sdl_mixer ALIAS PkgConfig::SDL2_MIXER)

@@ -8,10 +8,10 @@
 
 #include "engine/Renderer.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/TextLibrary.h"
 #include "engine/render/Tint.h"
 
 #include <SDL.h>
-#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstring>
@@ -26,7 +26,7 @@ struct Label::Shaped {
     PangoLayout* layout = nullptr;
     int rx = 0, ry = 0, rw = 0, rh = 0;   // rasterised region in layout pixels
     ~Shaped() {
-        if (layout) g_object_unref(layout);
+        if (layout) TextLibrary::get()->g_object_unref(layout);   // a layout means the library is open
     }
 };
 
@@ -96,38 +96,48 @@ void Label::shape() {
     PangoContext* ctx = fontContext();
     if (!shaped_) shaped_ = new Shaped();
     Shaped& s = *shaped_;
-    if (s.layout && pango_layout_get_context(s.layout) != ctx) {
-        g_object_unref(s.layout);
+    const TextLibrary* T = TextLibrary::get();
+    if (!ctx || !T) {
+        // Without the text libraries a label keeps its box and shows nothing.
+        textSize_ = Size();
+        setContentSize(Size(box_.width > 0 && std::isfinite(box_.width) ? box_.width : 0.0f,
+                            box_.height > 0 && std::isfinite(box_.height) ? box_.height : 0.0f));
+        s.rw = s.rh = 0;
+        dirty_ = true;
+        return;
+    }
+    if (s.layout && T->pango_layout_get_context(s.layout) != ctx) {
+        T->g_object_unref(s.layout);
         s.layout = nullptr;
     }
-    if (!s.layout) s.layout = pango_layout_new(ctx);
+    if (!s.layout) s.layout = T->pango_layout_new(ctx);
 
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, families.c_str());
+    PangoFontDescription* desc = T->pango_font_description_new();
+    T->pango_font_description_set_family(desc, families.c_str());
     const float size = std::isfinite(fontSize_) ? std::clamp(fontSize_, 1.0f, 1000.0f) : 24.0f;
-    pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
-    pango_font_description_set_weight(desc, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(s.layout, desc);
-    pango_font_description_free(desc);
+    T->pango_font_description_set_absolute_size(desc, double(size) * PANGO_SCALE);
+    T->pango_font_description_set_weight(desc, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    T->pango_layout_set_font_description(s.layout, desc);
+    T->pango_font_description_free(desc);
 
     // Bad UTF-8 (a name from the network, say) is drawn with replacement marks.
-    if (g_utf8_validate(text_.data(), gssize(text_.size()), nullptr)) {
-        pango_layout_set_text(s.layout, text_.data(), int(text_.size()));
+    if (T->g_utf8_validate(text_.data(), gssize(text_.size()), nullptr)) {
+        T->pango_layout_set_text(s.layout, text_.data(), int(text_.size()));
     } else {
-        gchar* valid = g_utf8_make_valid(text_.data(), gssize(text_.size()));
-        pango_layout_set_text(s.layout, valid, -1);
-        g_free(valid);
+        gchar* valid = T->g_utf8_make_valid(text_.data(), gssize(text_.size()));
+        T->pango_layout_set_text(s.layout, valid, -1);
+        T->g_free(valid);
     }
 
     const bool boxed = box_.width > 0 && std::isfinite(box_.width);
-    pango_layout_set_width(s.layout, boxed ? int(box_.width * PANGO_SCALE) : -1);
-    pango_layout_set_wrap(s.layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(s.layout, h_ == HAlign::Left    ? PANGO_ALIGN_LEFT
+    T->pango_layout_set_width(s.layout, boxed ? int(box_.width * PANGO_SCALE) : -1);
+    T->pango_layout_set_wrap(s.layout, PANGO_WRAP_WORD_CHAR);
+    T->pango_layout_set_alignment(s.layout, h_ == HAlign::Left    ? PANGO_ALIGN_LEFT
                                          : h_ == HAlign::Right ? PANGO_ALIGN_RIGHT
                                                                : PANGO_ALIGN_CENTER);
 
     PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(s.layout, &ink, &logical);
+    T->pango_layout_get_pixel_extents(s.layout, &ink, &logical);
 
     textSize_ = Size(float(logical.width), float(logical.height));
     const float w = boxed ? box_.width : float(logical.width);
@@ -161,6 +171,7 @@ void Label::renderTexture() {
     tex_.reset();
     if (!shaped_ || shaped_->rw <= 0 || shaped_->rh <= 0) return;
     const Shaped& s = *shaped_;
+    const TextLibrary* T = TextLibrary::get();   // a visible region means it is open
     Texture* tex = Texture::fromPixels(s.rw, s.rh, nullptr);
     if (!tex || !tex->surface()) return;
     SDL_Surface* surf = tex->surface();
@@ -169,18 +180,18 @@ void Label::renderTexture() {
 
     // Cairo draws premultiplied native-endian ARGB straight into the surface's
     // memory; it is turned into straight RGBA in place afterwards.
-    cairo_surface_t* cs = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, s.rw, s.rh, pitch);
-    if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(cs);
+    cairo_surface_t* cs = T->cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, s.rw, s.rh, pitch);
+    if (T->cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
+        T->cairo_surface_destroy(cs);
         return;
     }
-    cairo_t* cr = cairo_create(cs);
-    cairo_translate(cr, -s.rx, -s.ry);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    pango_cairo_show_layout(cr, s.layout);
-    cairo_destroy(cr);
-    cairo_surface_flush(cs);
-    cairo_surface_destroy(cs);
+    cairo_t* cr = T->cairo_create(cs);
+    T->cairo_translate(cr, -s.rx, -s.ry);
+    T->cairo_set_source_rgb(cr, 1, 1, 1);
+    T->pango_cairo_show_layout(cr, s.layout);
+    T->cairo_destroy(cr);
+    T->cairo_surface_flush(cs);
+    T->cairo_surface_destroy(cs);
 
     for (int y = 0; y < s.rh; ++y) {
         uint8_t* row = pixels + size_t(y) * size_t(pitch);
@@ -206,7 +217,7 @@ void Label::renderTexture() {
 }
 
 int Label::missingGlyphs() const {
-    return shaped_ && shaped_->layout ? pango_layout_get_unknown_glyphs_count(shaped_->layout) : 0;
+    return shaped_ && shaped_->layout ? TextLibrary::get()->pango_layout_get_unknown_glyphs_count(shaped_->layout) : 0;
 }
 
 void Label::layout() {

@@ -1,9 +1,7 @@
 #include "engine/render/Fonts.h"
 
 #include "engine/Files.h"
-
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
+#include "engine/render/TextLibrary.h"
 
 #include <cctype>
 #include <string>
@@ -29,18 +27,18 @@ FontState& state() {
 }
 
 // Registers the fonts/ folders of new roots; true when one was added.
-bool registerFontDirs(FontState& s) {
+bool registerFontDirs(FontState& s, const TextLibrary* T) {
     const auto& roots = Files::get()->getSearchPaths();
     if (s.map && roots == s.roots) return false;
     s.roots = roots;
-    FcInit();
+    T->FcInit();
     bool added = false;
     for (const std::string& root : roots) {
         std::string dir = root;
         if (!dir.empty() && dir.back() != '/') dir += '/';
         dir += "fonts/";
         if (s.dirs.count(dir)) continue;
-        if (!FcConfigAppFontAddDir(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str()))) continue;
+        if (!T->FcConfigAppFontAddDir(T->FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(dir.c_str()))) continue;
         s.dirs.insert(dir);
         added = true;
     }
@@ -49,25 +47,27 @@ bool registerFontDirs(FontState& s) {
 } // namespace
 
 PangoContext* fontContext() {
+    const TextLibrary* T = TextLibrary::get();
+    if (!T) return nullptr;
     FontState& s = state();
-    const bool added = registerFontDirs(s) || s.stale;
+    const bool added = registerFontDirs(s, T) || s.stale;
     s.stale = false;
     if (s.ctx && !added) return s.ctx;
     // A new font map sees the fonts registered since the old one was made.
-    if (s.ctx) g_object_unref(s.ctx);
-    if (s.map) g_object_unref(s.map);
-    s.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (!s.map) s.map = pango_cairo_font_map_new();
-    s.ctx = pango_font_map_create_context(s.map);
+    if (s.ctx) T->g_object_unref(s.ctx);
+    if (s.map) T->g_object_unref(s.map);
+    s.map = T->pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!s.map) s.map = T->pango_cairo_font_map_new();
+    s.ctx = T->pango_font_map_create_context(s.map);
     // Unhinted metrics: a label measures the same at any size and position,
     // and design points map to texture pixels one to one.
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(s.ctx, o);
-    cairo_font_options_destroy(o);
-    pango_cairo_context_set_resolution(s.ctx, 72.0);
+    cairo_font_options_t* o = T->cairo_font_options_create();
+    T->cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    T->cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    T->cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    T->pango_cairo_context_set_font_options(s.ctx, o);
+    T->cairo_font_options_destroy(o);
+    T->pango_cairo_context_set_resolution(s.ctx, 72.0);
     return s.ctx;
 }
 
@@ -85,18 +85,20 @@ bool isFontFile(const std::string& name) {
 
 std::string familyOfFile(FontState& s, const std::string& name) {
     if (auto it = s.files.find(name); it != s.files.end()) return it->second;
+    const TextLibrary* T = TextLibrary::get();
+    if (!T) return "";
     std::string family;
     const std::string path = Files::get()->fullPath(name);
     const auto* file = reinterpret_cast<const FcChar8*>(path.c_str());
-    FcInit();
+    T->FcInit();
     if (path.empty()) {
         Files::get()->noteMissing(name);
-    } else if (FcConfigAppFontAddFile(FcConfigGetCurrent(), file)) {
+    } else if (T->FcConfigAppFontAddFile(T->FcConfigGetCurrent(), file)) {
         int count = 0;
-        if (FcPattern* p = FcFreeTypeQuery(file, 0, nullptr, &count)) {
+        if (FcPattern* p = T->FcFreeTypeQuery(file, 0, nullptr, &count)) {
             FcChar8* f = nullptr;
-            if (FcPatternGetString(p, FC_FAMILY, 0, &f) == FcResultMatch) family = reinterpret_cast<const char*>(f);
-            FcPatternDestroy(p);
+            if (T->FcPatternGetString(p, FC_FAMILY, 0, &f) == FcResultMatch) family = reinterpret_cast<const char*>(f);
+            T->FcPatternDestroy(p);
         }
         s.stale = true;
     }

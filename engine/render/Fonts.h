@@ -9,7 +9,7 @@ typedef struct _PangoContext PangoContext;
 namespace eng {
 
 // The shared context; rebuilt when the resource roots gained a fonts/ folder
-// since the last call. Never null.
+// since the last call. Null only when the text libraries cannot be opened.
 PangoContext* fontContext();
 
 // A family list naming a font file ("fonts/arial.ttf") becomes that file's
