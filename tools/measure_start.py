@@ -6,7 +6,8 @@ Usage: measure_start.py GAME [BARE] [RUNS]
 GAME is the tessarinth binary, BARE the bench's bare_gl_frame (default: next
 to GAME under bench/). Each program is started RUNS times (default 20), after
 one warm-up run; the figures are the medians of the wall time and of each
-run's peak resident memory:
+run's peak resident memory. The drawn cases run in rounds, one of each per
+round, so a drifting load weighs on all of them alike:
 
 - headless start, nothing drawn: tessarinth --headless --frames 1, start to
   exit, on a fresh data directory
@@ -25,28 +26,45 @@ import tempfile
 import time
 
 
-def measure(cmd, runs, data_dir=None, until_line=None):
-    """Median wall time (to exit, or until the program prints `until_line`) and peak memory."""
-    times, peaks = [], []
+def run_once(cmd, data_dir=None, until_line=None):
+    """Wall time (to exit, or until the program prints `until_line`) and peak memory of one run.
+
+    data_dir None: a fresh data directory; False: none given."""
     env = dict(os.environ, TESS_REPORT_FIRST_FRAME="1")
-    for i in range(runs + 1):
-        with tempfile.TemporaryDirectory() as fresh:
-            full = cmd + (["--data-dir", data_dir or fresh] if data_dir is not False else [])
-            t0 = time.perf_counter()
-            p = subprocess.Popen(full, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
-            elapsed = None
-            for line in p.stdout:
-                if until_line and line.decode(errors="replace").strip() == until_line:
-                    elapsed = (time.perf_counter() - t0) * 1000
-            _, status, usage = os.wait4(p.pid, 0)
-            if elapsed is None:
+    with tempfile.TemporaryDirectory() as fresh:
+        full = cmd + (["--data-dir", data_dir or fresh] if data_dir is not False else [])
+        t0 = time.perf_counter()
+        p = subprocess.Popen(full, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
+        elapsed = None
+        for line in p.stdout:
+            if until_line and elapsed is None and line.decode(errors="replace").strip() == until_line:
                 elapsed = (time.perf_counter() - t0) * 1000
-            if os.waitstatus_to_exitcode(status) != 0:
-                sys.exit("%s failed with %d" % (" ".join(full), os.waitstatus_to_exitcode(status)))
-        if i:  # the first run warms the disk cache
-            times.append(elapsed)
-            peaks.append(usage.ru_maxrss / 1024)
-    return statistics.median(times), min(times), max(times), statistics.median(peaks)
+        _, status, usage = os.wait4(p.pid, 0)
+        if elapsed is None:
+            elapsed = (time.perf_counter() - t0) * 1000
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit("%s failed with %d" % (" ".join(full), os.waitstatus_to_exitcode(status)))
+    return elapsed, usage.ru_maxrss / 1024
+
+
+def measure_interleaved(cases, runs):
+    """Runs each case once per round, round after round, so that a machine
+    whose load drifts weighs on every case alike. The first round warms the
+    disk cache and is not counted. Returns, per case, the median, least and
+    most time, the median peak memory, and the per-round times."""
+    times = [[] for _ in cases]
+    peaks = [[] for _ in cases]
+    for i in range(runs + 1):
+        for k, (cmd, data_dir, until_line) in enumerate(cases):
+            elapsed, peak = run_once(cmd, data_dir, until_line)
+            if i:
+                times[k].append(elapsed)
+                peaks[k].append(peak)
+    return [(statistics.median(t), min(t), max(t), statistics.median(m), t) for t, m in zip(times, peaks)]
+
+
+def measure(cmd, runs, data_dir=None, until_line=None):
+    return measure_interleaved([(cmd, data_dir, until_line)], runs)[0]
 
 
 def report(label, m):
@@ -64,16 +82,20 @@ def main():
     if not os.path.exists(bare):
         return
     drawn = [game, "--headless", "--render", "--frames", "1"]
-    first = measure(drawn, runs, until_line="first frame")
-    floor = measure([bare], runs, data_dir=False, until_line="first frame")
     with tempfile.TemporaryDirectory() as played:
         subprocess.run(drawn + ["--data-dir", played], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        later = measure(drawn, runs, data_dir=played, until_line="first frame")
+        first, later, floor = measure_interleaved([(drawn, None, "first frame"),
+                                                   (drawn, played, "first frame"),
+                                                   ([bare], False, "first frame")], runs)
     report("game, first launch, first frame", first)
     report("game, a later launch, first frame", later)
     report("bare SDL GL program, its frame", floor)
-    print("game / bare: first launch %.2fx, later launch %.2fx; memory %+.1f MB"
-          % (first[0] / floor[0], later[0] / floor[0], first[3] - floor[3]))
+    # The median of each round's own ratio as well: the cases of a round ran
+    # back to back, under the same load.
+    def per_round(case):
+        return statistics.median(a / b for a, b in zip(case[4], floor[4]))
+    print("game / bare: first launch %.2fx, later launch %.2fx (per round: %.2fx, %.2fx); memory %+.1f MB"
+          % (first[0] / floor[0], later[0] / floor[0], per_round(first), per_round(later), first[3] - floor[3]))
 
 
 main()
