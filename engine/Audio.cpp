@@ -6,14 +6,12 @@
 #include "engine/Audio.h"
 
 #include "engine/Files.h"
+#include "engine/LateLibrary.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <dlfcn.h>
-
-#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,39 +40,27 @@ struct Mixer {
 
 const Mixer* openMixer() {
     static const Mixer* mixer = [] () -> const Mixer* {
-        // The versioned name of a Linux system; the plain one as an app packs it.
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) lib = dlopen("libSDL2_mixer.so", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            const char* e = dlerror();
-            log("audio: cannot open SDL_mixer (%s), playing nothing", e ? e : "libSDL2_mixer-2.0.so.0");
-            return nullptr;
-        }
+        LateLibrary lib("SDL_mixer", {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
         auto* m = new Mixer();
-        bool all = true;
-        auto take = [&](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(lib, name));
-            if (!slot && all) {
-                all = false;
-                log("audio: SDL_mixer has no %s, playing nothing", name);
-            }
-        };
-        take(m->Init, "Mix_Init");
-        take(m->Quit, "Mix_Quit");
-        take(m->OpenAudio, "Mix_OpenAudio");
-        take(m->CloseAudio, "Mix_CloseAudio");
-        take(m->AllocateChannels, "Mix_AllocateChannels");
-        take(m->HaltChannel, "Mix_HaltChannel");
-        take(m->HaltMusic, "Mix_HaltMusic");
-        take(m->FreeMusic, "Mix_FreeMusic");
-        take(m->FreeChunk, "Mix_FreeChunk");
-        take(m->LoadWAV_RW, "Mix_LoadWAV_RW");
-        take(m->LoadMUS, "Mix_LoadMUS");
-        take(m->PlayChannelTimed, "Mix_PlayChannelTimed");
-        take(m->PlayMusic, "Mix_PlayMusic");
-        take(m->PauseMusic, "Mix_PauseMusic");
-        take(m->ResumeMusic, "Mix_ResumeMusic");
-        return all ? m : nullptr;   // the library stays open either way
+        lib.take(m->Init, "Mix_Init");
+        lib.take(m->Quit, "Mix_Quit");
+        lib.take(m->OpenAudio, "Mix_OpenAudio");
+        lib.take(m->CloseAudio, "Mix_CloseAudio");
+        lib.take(m->AllocateChannels, "Mix_AllocateChannels");
+        lib.take(m->HaltChannel, "Mix_HaltChannel");
+        lib.take(m->HaltMusic, "Mix_HaltMusic");
+        lib.take(m->FreeMusic, "Mix_FreeMusic");
+        lib.take(m->FreeChunk, "Mix_FreeChunk");
+        lib.take(m->LoadWAV_RW, "Mix_LoadWAV_RW");
+        lib.take(m->LoadMUS, "Mix_LoadMUS");
+        lib.take(m->PlayChannelTimed, "Mix_PlayChannelTimed");
+        lib.take(m->PlayMusic, "Mix_PlayMusic");
+        lib.take(m->PauseMusic, "Mix_PauseMusic");
+        lib.take(m->ResumeMusic, "Mix_ResumeMusic");
+        if (lib.complete()) return m;
+        log("audio: %s, playing nothing", lib.why().c_str());
+        delete m;
+        return nullptr;   // the library stays open either way
     }();
     return mixer;
 }

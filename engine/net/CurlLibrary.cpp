@@ -1,10 +1,7 @@
 #include "engine/net/CurlLibrary.h"
 
+#include "engine/LateLibrary.h"
 #include "engine/Log.h"
-
-#include <dlfcn.h>
-
-#include <type_traits>
 
 namespace eng {
 
@@ -19,47 +16,26 @@ struct Loaded {
 Loaded open()
 {
     Loaded l;
-    // The versioned name of a Linux system; the plain one as an app packs it.
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) lib = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* e = dlerror();
-        l.why = std::string("cannot open libcurl (") + (e ? e : "libcurl.so.4") + ")";
-        log("http: %s; every request fails", l.why.c_str());
-        return l;
-    }
-    bool all = true;
-    auto take = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(lib, name));
-        if (!slot && all) {
-            all = false;
-            l.why = std::string("libcurl has no ") + name;
-        }
-    };
+    LateLibrary lib("libcurl", {"libcurl.so.4", "libcurl.so"});
     CurlLibrary& a = l.api;
-    take(a.global_init, "curl_global_init");
-    take(a.easy_init, "curl_easy_init");
-    take(a.easy_setopt, "curl_easy_setopt");
-    take(a.easy_getinfo, "curl_easy_getinfo");
-    take(a.easy_cleanup, "curl_easy_cleanup");
-    take(a.easy_strerror, "curl_easy_strerror");
-    take(a.multi_init, "curl_multi_init");
-    take(a.multi_add_handle, "curl_multi_add_handle");
-    take(a.multi_remove_handle, "curl_multi_remove_handle");
-    take(a.multi_perform, "curl_multi_perform");
-    take(a.multi_info_read, "curl_multi_info_read");
-    take(a.multi_cleanup, "curl_multi_cleanup");
-    take(a.slist_append, "curl_slist_append");
-    take(a.slist_free_all, "curl_slist_free_all");
-    if (all && a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        all = false;
-        l.why = "libcurl did not start";
-    }
-    if (!all) {
-        log("http: %s; every request fails", l.why.c_str());
-        return l;   // the library stays open: nothing may point into a closed one
-    }
-    l.ok = true;
+    lib.take(a.global_init, "curl_global_init");
+    lib.take(a.easy_init, "curl_easy_init");
+    lib.take(a.easy_setopt, "curl_easy_setopt");
+    lib.take(a.easy_getinfo, "curl_easy_getinfo");
+    lib.take(a.easy_cleanup, "curl_easy_cleanup");
+    lib.take(a.easy_strerror, "curl_easy_strerror");
+    lib.take(a.multi_init, "curl_multi_init");
+    lib.take(a.multi_add_handle, "curl_multi_add_handle");
+    lib.take(a.multi_remove_handle, "curl_multi_remove_handle");
+    lib.take(a.multi_perform, "curl_multi_perform");
+    lib.take(a.multi_info_read, "curl_multi_info_read");
+    lib.take(a.multi_cleanup, "curl_multi_cleanup");
+    lib.take(a.slist_append, "curl_slist_append");
+    lib.take(a.slist_free_all, "curl_slist_free_all");
+    l.why = lib.why();
+    if (lib.complete() && a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.why = "libcurl did not start";
+    l.ok = l.why.empty();
+    if (!l.ok) log("http: %s; every request fails", l.why.c_str());
     return l;
 }
 
