@@ -15,6 +15,13 @@ inline std::string& fuzzScratchDir()
     return dir;
 }
 
+// Memory when the machine has a memory file system: for targets that write on
+// every input.
+inline std::filesystem::path fuzzMemoryBase()
+{
+    return std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+}
+
 // Quiet logs, a fresh directory under `base` as the engine's writable path.
 inline void makeFuzzScratchDir(const std::filesystem::path& base, const char* prefix)
 {

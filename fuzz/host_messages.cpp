@@ -4,34 +4,19 @@
 // survive its own save text.
 #include "app/session/GameManager.h"
 #include "bridge/dispatch/HostDispatch.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "fuzz/ScratchDir.h"
 #include "services/PlayerInfo.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
-namespace {
-std::string dir;
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    eng::Log::setQuiet(true);
-    // The remote copy is saved: keep its writes in a scratch folder (memory when there is one).
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "tess-fuzz-host-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    eng::Files::get()->setWritablePath(dir);
-    std::atexit([] {
-        PlayerInfo::removeInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    });
+    // The remote copy is saved: keep its writes in a scratch folder.
+    makeFuzzScratchDir(fuzzMemoryBase(), "tess-fuzz-host-");
+    std::atexit([] { PlayerInfo::removeInstance(); });   // runs before the folder goes
     return 0;
 }
 

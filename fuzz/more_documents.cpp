@@ -4,18 +4,15 @@
 // and every picture it would store must land inside its downloads folder
 // under a plain name.
 #include "consent/MoreManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "fuzz/ScratchDir.h"
 #include "engine/net/HttpClient.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
-std::string dir;
 const char* const OWN_ID = "com.plovtek.tessarinth";
 
 bool inside(const std::string& path)
@@ -28,13 +25,8 @@ bool inside(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    eng::Log::setQuiet(true);
     eng::HttpClient::get()->setNetworkEnabled(false);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tess-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    eng::Files::get()->setWritablePath(dir);
-    std::atexit([] { std::filesystem::remove_all(dir); });
+    makeFuzzScratchDir(std::filesystem::temp_directory_path(), "tess-fuzz-");
     return 0;
 }
 

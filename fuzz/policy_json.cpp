@@ -4,30 +4,18 @@
 // decide at the next start: an interval of at least a day, and a version
 // that is either the agreed one or 0.
 #include "consent/AgreeManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "fuzz/ScratchDir.h"
 #include "engine/Settings.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
-namespace {
-std::string dir;
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    eng::Log::setQuiet(true);
-    // Settings are flushed on every write; a memory file system keeps that cheap.
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string tmpl = (base / "tess-fuzz-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir = tmpl + "/";
-    eng::Files::get()->setWritablePath(dir);
-    std::atexit([] { std::filesystem::remove_all(dir); });
+    // Settings are written on every input; a memory file system keeps that cheap.
+    makeFuzzScratchDir(fuzzMemoryBase(), "tess-fuzz-");
     return 0;
 }
 

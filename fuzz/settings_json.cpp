@@ -33,7 +33,7 @@ static std::string values(eng::Settings* s)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    makeFuzzScratchDir(std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(), "tess-fuzz-settings-");
+    makeFuzzScratchDir(fuzzMemoryBase(), "tess-fuzz-settings-");
     return 0;
 }
 
