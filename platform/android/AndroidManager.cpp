@@ -2,6 +2,7 @@
 
 #include "bridge/Utf16.h"
 #include "engine/Log.h"
+#include "platform/android/JniText.h"
 
 #include <cstring>
 
@@ -107,11 +108,9 @@ std::string hostText(const char* name, const char* cls = AndroidManager::HOST_CL
     m.settle();
     if (!s) return {};
     // Copy the characters out before the host string is released.
-    const jsize n = m.env()->GetStringLength(s);
-    std::u16string u(static_cast<size_t>(n), u'\0');
-    m.env()->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
+    std::string text = jstringToUtf8(m.env(), s);
     m.env()->DeleteLocalRef(s);
-    return utf16ToUtf8(u);
+    return text;
 }
 
 void hostVoid(const char* name)

@@ -16,6 +16,7 @@
 #include "engine/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "platform/android/AndroidManager.h"
+#include "platform/android/JniText.h"
 #include "services/PlayerInfo.h"
 
 #include <jni.h>
@@ -37,15 +38,6 @@ JNIEnv* currentEnv()
     JNIEnv* env = nullptr;
     if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return nullptr;
     return env;
-}
-
-std::string toUtf8(JNIEnv* env, jstring s)
-{
-    if (!s) return {};
-    const jsize n = env->GetStringLength(s);
-    std::u16string u(static_cast<size_t>(n), u'\0');
-    env->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
-    return utf16ToUtf8(u);
 }
 
 // One packaged file through the activity's reader: byte[] read(String name),
@@ -84,7 +76,7 @@ std::string assetVersion(JNIEnv* env, jobject reader)
     } else {
         auto s = static_cast<jstring>(env->CallObjectMethod(reader, m));
         if (env->ExceptionCheck()) env->ExceptionClear();
-        else if (s) v = toUtf8(env, s);
+        else if (s) v = jstringToUtf8(env, s);
         if (s) env->DeleteLocalRef(s);
     }
     if (v.empty()) v = "run-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -108,7 +100,7 @@ extern "C" {
 JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeInit(JNIEnv* env, jclass, jstring writableDir,
                                                                            jobject reader)
 {
-    std::string dir = toUtf8(env, writableDir);
+    std::string dir = jstringToUtf8(env, writableDir);
     if (dir.empty()) {
         eng::log("nativeInit: no writable directory; nothing could be saved");
         return JNI_FALSE;

@@ -5,6 +5,7 @@
 #include "bridge/dispatch/HostDispatch.h"
 #include "engine/Log.h"
 #include "platform/android/AndroidManager.h"
+#include "platform/android/JniText.h"
 
 #include <jni.h>
 
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-std::string toUtf8(JNIEnv* env, jstring s)
-{
-    if (!s) return {};
-    const jsize n = env->GetStringLength(s);
-    std::u16string u(static_cast<size_t>(n), u'\0');
-    env->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
-    return utf16ToUtf8(u);
-}
-
 std::vector<unsigned char> toBytes(JNIEnv* env, jbyteArray a)
 {
     if (!a) return {};
@@ -57,7 +49,7 @@ JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveInt(JNIEnv*, jcl
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_receiveChar(JNIEnv* env, jclass, jint code, jstring text)
 {
-    const std::string t = toUtf8(env, text);
+    const std::string t = jstringToUtf8(env, text);
     HostDispatch::receive(code, t.c_str());
 }
 
@@ -78,13 +70,13 @@ JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_gameStart(JNIEnv* env, 
 
 JNIEXPORT void JNICALL Java_com_plovtek_utils_JNIManager_callbackAchievement(JNIEnv* env, jclass, jstring id)
 {
-    const std::string s = toUtf8(env, id);
+    const std::string s = jstringToUtf8(env, id);
     HostDispatch::callbackAchievement(s.c_str());
 }
 
 JNIEXPORT jstring JNICALL Java_com_plovtek_utils_JNIManager_getStr(JNIEnv* env, jclass, jstring key)
 {
-    const std::string k = toUtf8(env, key);
+    const std::string k = jstringToUtf8(env, key);
     return toJava(env, HostDispatch::getStr(k.c_str()));
 }
 

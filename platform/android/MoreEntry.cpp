@@ -1,7 +1,7 @@
 // The entry points of the host's promotion helper class
 // (com.plovtek.util.MoreManager): the promotion's set-up and the installed apps.
-#include "bridge/Utf16.h"
 #include "consent/MoreManager.h"
+#include "platform/android/JniText.h"
 
 #include <jni.h>
 
@@ -13,10 +13,7 @@ namespace {
 std::optional<std::string> text(JNIEnv* env, jstring s)
 {
     if (!s) return std::nullopt;
-    const jsize n = env->GetStringLength(s);
-    std::u16string u(static_cast<size_t>(n), u'\0');
-    env->GetStringRegion(s, 0, n, reinterpret_cast<jchar*>(u.data()));
-    return utf16ToUtf8(u);
+    return jstringToUtf8(env, s);
 }
 
 const char* orNull(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
