@@ -25,6 +25,7 @@ CDN_BASE = "http://cdn.invalid"
 class Handler(http.server.SimpleHTTPRequestHandler):
     base = ""
     ip_answer = b"Y"
+    timeout = 10   # a client that stops talking frees its thread
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -60,6 +61,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     request_queue_size = 64   # the promotion asks for twenty pictures at once
     daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A game that quits while its IP check or a picture is on the way
+        # closes the connection first; that is not the server's fault.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError, TimeoutError)):
+            return
+        super().handle_error(request, client_address)
 
 
 def main():
