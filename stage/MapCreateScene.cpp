@@ -86,12 +86,7 @@ Button* MapCreateScene::textButton(const std::string& text, int tag, eng::Vec2 a
     if (!label) return nullptr;
     label->setTextColor(BLACK);
     label->setAnchorPoint(anchor);
-    Button* b = Button::create(label, [this, tag](Button* btn) { callback_btn(btn, TAG_BTN(tag)); });
-    b->setPosition(at);
-    b->setTag(tag);
-    addChild(b, 10);
-    addButton(b);
-    return b;
+    return placeButton(label, tag, at);
 }
 
 Button* MapCreateScene::pictureButton(const std::string& file, int tag, eng::Vec2 at, float pictureScale)
@@ -99,7 +94,12 @@ Button* MapCreateScene::pictureButton(const std::string& file, int tag, eng::Vec
     eng::Sprite* pic = eng::Sprite::create(file);
     if (!pic) return nullptr;
     pic->setScale(pictureScale);
-    Button* b = Button::create(pic, [this, tag](Button* btn) { callback_btn(btn, TAG_BTN(tag)); });
+    return placeButton(pic, tag, at);
+}
+
+Button* MapCreateScene::placeButton(eng::Node* face, int tag, eng::Vec2 at)
+{
+    Button* b = Button::create(face, [this, tag](Button* btn) { callback_btn(btn, TAG_BTN(tag)); });
     b->setPosition(at);
     b->setTag(tag);
     addChild(b, 10);

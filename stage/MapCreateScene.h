@@ -76,6 +76,8 @@ private:
     MapCreateScene() : GameScene(BoardParts{}) {}
     Button* textButton(const std::string& text, int tag, eng::Vec2 at, float size = 40, eng::Vec2 anchor = {0.5f, 0.5f});
     Button* pictureButton(const std::string& file, int tag, eng::Vec2 at, float pictureScale);
+    // A tool button with `face` on it, wired to callback_btn like the others.
+    Button* placeButton(eng::Node* face, int tag, eng::Vec2 at);
     eng::EditBox* goalBox(int tag, eng::Size size, eng::Vec2 at);
     void storeBox(eng::EditBox* box);
     void showLevel();

@@ -111,6 +111,9 @@ def shots(binary, script, out_dir):
 
 
 def main():
+    if len(sys.argv) < 3 or sys.argv[1].startswith("-"):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
     before, after = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     names = sys.argv[3:]
     scripts = sorted(glob.glob(os.path.join(ROOT, "tools/screens/*.script")))
