@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Start-up time and peak memory of the game beside a bare SDL GL program.
 
-Usage: measure_start.py GAME [BARE] [RUNS]
+Usage: measure_start.py [--ref DRAW_REF] GAME [BARE] [RUNS]
+
+--ref names the shared reference program draw_ref, built from its one source
+file; its one-frame form (`draw_ref =160`, start to exit) then runs in the
+same rounds and the game's first frame is given against it as well.
 
 GAME is the tessarinth binary, BARE the bench's bare_gl_frame (default: next
 to GAME under bench/). Each program is started RUNS times (default 20), after
@@ -72,9 +76,15 @@ def report(label, m):
 
 
 def main():
-    game = sys.argv[1]
-    bare = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(game), "bench", "bare_gl_frame")
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    args = sys.argv[1:]
+    ref = None
+    if len(args) >= 2 and args[0] == "--ref":
+        ref, args = args[1], args[2:]
+    if not args or args[0] in ("-h", "--help"):
+        sys.exit(__doc__)
+    game = args[0]
+    bare = args[1] if len(args) > 1 else os.path.join(os.path.dirname(game), "bench", "bare_gl_frame")
+    runs = int(args[2]) if len(args) > 2 else 20
     os.environ.setdefault("SDL_VIDEODRIVER", "offscreen")
     os.environ.setdefault("SDL_AUDIODRIVER", "dummy")
     headless = measure([game, "--headless", "--frames", "1"], runs)
@@ -84,9 +94,11 @@ def main():
     drawn = [game, "--headless", "--render", "--frames", "1"]
     with tempfile.TemporaryDirectory() as played:
         subprocess.run(drawn + ["--data-dir", played], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        first, later, floor = measure_interleaved([(drawn, None, "first frame"),
-                                                   (drawn, played, "first frame"),
-                                                   ([bare], False, "first frame")], runs)
+        cases = [(drawn, None, "first frame"), (drawn, played, "first frame"), ([bare], False, "first frame")]
+        if ref:
+            cases.append(([ref, "=160"], False, None))
+        results = measure_interleaved(cases, runs)
+        first, later, floor = results[:3]
     report("game, first launch, first frame", first)
     report("game, a later launch, first frame", later)
     report("bare SDL GL program, its frame", floor)
@@ -96,6 +108,13 @@ def main():
         return statistics.median(a / b for a, b in zip(case[4], floor[4]))
     print("game / bare: first launch %.2fx, later launch %.2fx (per round: %.2fx, %.2fx); memory %+.1f MB"
           % (first[0] / floor[0], later[0] / floor[0], per_round(first), per_round(later), first[3] - floor[3]))
+    if ref:
+        anchor = results[3]
+        report("draw_ref =160, start to exit", anchor)
+        print("game / draw_ref =160: first launch %.2fx, later launch %.2fx (per round: %.2fx, %.2fx); memory %+.1f MB"
+              % (first[0] / anchor[0], later[0] / anchor[0],
+                 statistics.median(a / b for a, b in zip(first[4], anchor[4])),
+                 statistics.median(a / b for a, b in zip(later[4], anchor[4])), first[3] - anchor[3]))
 
 
 main()
