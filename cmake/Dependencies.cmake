@@ -10,6 +10,9 @@ add_library(tess::sdl ALIAS PkgConfig::SDL2)
 add_library(tess::pango ALIAS PkgConfig::PANGO)
 add_library(tess::jsoncpp ALIAS PkgConfig::JSONCPP)
 add_library(tess::enet ALIAS PkgConfig::ENET)
+# The standalone match server only (WebSocket players; relays sharing a queue).
+pkg_check_modules(WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
+add_library(tess::websockets ALIAS PkgConfig::WEBSOCKETS)
 # SDL_mixer, libcurl and pango are opened when first used (engine/Audio.cpp,
 # engine/net/CurlLibrary.cpp, engine/render/TextLibrary.cpp), not at start-up:
 # the engine takes their headers only. tess::sdl_mixer and tess::pango link the

@@ -1,6 +1,7 @@
 // tessarinth-match: pairs players who ask for a two-player match and relays
 // their moves. Loopback only unless --listen names another address.
 #include "platform/match/MatchService.h"
+#include "platform/match/RelayService.h"
 
 #include <atomic>
 #include <csignal>
@@ -29,7 +30,9 @@ void logLine(const std::string& line)
 const char* const USAGE =
     "usage: tessarinth-match [options]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:7461; port 0 picks a free one)\n"
-    "  --max-peers N          connections at once (default 4000)\n"
+    "  --ws-port PORT         also take WebSocket players on this TCP port, path /match (0: any free port)\n"
+    "  --max-peers N          connections at once (default 4000; past 4000 takes several ENet hosts)\n"
+    "  --hosts N              ENet hosts sharing the UDP port (default: 4000 connections each)\n"
     "  --peer-timeout MS      drop a peer that stops answering after MS (default 10000)\n"
     "  --flood-rate N         messages a second a client may keep sending (default 50)\n"
     "  --flood-burst N        messages a client may send at once (default 100)\n"
@@ -49,7 +52,7 @@ bool number(const char* text, double lo, double hi, double& out)
 
 int main(int argc, char** argv)
 {
-    match::ServiceOptions o;
+    match::RelayOptions o;
     std::string listen = "127.0.0.1:" + std::to_string(match::DEFAULT_PORT);
     double stopAfter = -1;
     for (int i = 1; i < argc; ++i) {
@@ -64,7 +67,9 @@ int main(int argc, char** argv)
         double v = 0;
         if (a == "--help" || a == "-h") { std::fputs(USAGE, stdout); return 0; }
         else if (a == "--listen" && i + 1 < argc) listen = argv[++i];
-        else if (a == "--max-peers") { value(2, 4000, v); o.limits.maxPeers = size_t(v); }
+        else if (a == "--max-peers") { value(2, 64 * double(match::PEERS_PER_HOST), v); o.limits.maxPeers = size_t(v); }
+        else if (a == "--hosts") { value(1, 64, v); o.hosts = int(v); }
+        else if (a == "--ws-port") { value(0, 65535, v); o.wsPort = int(v); }
         else if (a == "--peer-timeout") { value(500, 120000, v); o.peerTimeoutMs = uint32_t(v); }
         else if (a == "--flood-rate") { value(1, 1e7, v); o.limits.floodRate = v; }
         else if (a == "--flood-burst") { value(1, 1e7, v); o.limits.floodBurst = v; }
@@ -83,13 +88,16 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    match::MatchService service;
+    match::RelayService service;
     std::string error;
     if (!service.open(o, logLine, error)) {
         std::fprintf(stderr, "tessarinth-match: %s\n", error.c_str());
         return 1;
     }
-    logLine("listening on " + o.host + ":" + std::to_string(service.port()));
+    logLine("listening on " + o.host + ":" + std::to_string(service.port()) +
+            (service.hostCount() > 1 ? " (" + std::to_string(service.hostCount()) + " hosts)" : std::string()));
+    if (o.wsPort >= 0)
+        logLine("listening for WebSocket players on " + o.host + ":" + std::to_string(service.wsPort()) + o.wsPath);
     const uint64_t started = match::MatchService::nowMs();
     while (!stopping) {
         service.service(50);
