@@ -10,8 +10,7 @@ namespace question {
 namespace {
 constexpr eng::Size SIZE{720, 400};
 constexpr eng::Vec2 CENTRE{360, 250};
-// Narrower than the canvas so a long message keeps clear of the panel's rim.
-constexpr eng::Size MESSAGE_BOX{640, 200};
+constexpr eng::Size MESSAGE_BOX{720, 200};
 constexpr eng::Vec2 MESSAGE_AT{360, 350};
 constexpr float MESSAGE_FONT = 30;
 }

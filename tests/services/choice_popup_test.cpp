@@ -191,4 +191,22 @@ TEST_F(Questions, ButtonsComeWithTheOpenFrame)
     EXPECT_TRUE(choice->isAnswered());
 }
 
+// The message box spans the whole popup width in both popups: a long question
+// wraps at the same place in the alert and in the choice.
+TEST_F(Questions, TheMessageBoxIsAsWideAsThePopup)
+{
+    HexaPopup* popups[] = {open(AlertPopup::create(ALERT_REQUIRED_GAMECENTER)),
+                           open(ChoicePopup::create(CHOICE_QUIT_APPLICATION)),
+                           open(ChoicePopup::create(CHOICE_RESTART))};
+    for (HexaPopup* p : popups) {
+        eng::Node* message = nullptr;
+        for (eng::Node* c : p->getContent()->getChildren())
+            if (c->getName() == "message") message = c;
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->getContentSize(), eng::Size(720, 200));
+        EXPECT_EQ(message->getPosition(), eng::Vec2(360, 350));
+        EXPECT_EQ(message->getLocalZOrder(), 10);
+    }
+}
+
 } // namespace
