@@ -28,8 +28,3 @@ void ItemUseAlertPopup::closePopup(float)
 {
     removeFromParent();
 }
-
-void ItemUseAlertPopup::callback_btn(Button*, TAG_BTN tag)
-{
-    if (tag == TAG_BACK) closePopup(0);
-}

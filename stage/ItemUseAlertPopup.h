@@ -9,10 +9,9 @@ public:
 
     static ItemUseAlertPopup* create();
     bool init() override;
-    // Runs once, SHOW_TIME after the popup was made, or earlier on the back
-    // key: the popup removes itself.
+    // Runs once, SHOW_TIME after the popup was made: the popup removes itself.
+    // The back key waits for it like every touch does.
     void closePopup(float elapsed);
-    void callback_btn(Button* button, TAG_BTN tag) override;
 
 private:
     ItemUseAlertPopup() = default;

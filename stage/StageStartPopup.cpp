@@ -76,12 +76,6 @@ void StageStartPopup::closePopup(float)
     if (const char* tip = guideTipFor(PlayerInfo::getInstance()->getLevel())) gameScene->showGuideTip(tip);
 }
 
-// The back key only hurries what the timer would do.
-void StageStartPopup::callback_btn(Button*, TAG_BTN tag)
-{
-    if (tag == TAG_BACK) closePopup(0);
-}
-
 std::string StageStartPopup::currentView() const
 {
     switch (mission.type) {

@@ -13,9 +13,8 @@ public:
     static StageStartPopup* create();
     bool init() override;
     void drawUI() override;
-    // Runs once, SHOW_TIME after the popup was made, or earlier on the back key.
+    // Runs once, SHOW_TIME after the popup was made; the back key waits for it.
     void closePopup(float elapsed);
-    void callback_btn(Button* button, TAG_BTN tag) override;
     using HexaPopup::closePopup;
 
     void setScoreMissionInfo(int goal);

@@ -5,6 +5,8 @@
 #include "menus/ShopPopup.h"
 #include "services/SpriteNumber.h"
 #include "stage/ItemUseAlertPopup.h"
+#include "stage/PausePopup.h"
+#include "stage/StageStartPopup.h"
 
 using testsupport::topPopup;
 
@@ -110,6 +112,33 @@ TEST_F(GameFlow, TheItemButtonsToggleAndRefuseWithTheAlert)
     EXPECT_FALSE(items->isItemPlusMode());
     EXPECT_EQ(PlayerInfo::getInstance()->getItemPlus(), 3);
     EXPECT_EQ(PlayerInfo::getInstance()->getItemMinus(), 3);
+}
+
+// The stage's mission and the item alert stay their two seconds: the back key
+// neither closes them early nor reaches the board below (no pause popup).
+TEST_F(GameFlow, TheBackKeyWaitsForTheTimedPopups)
+{
+    GameScene* g = play(MODE_STAGE, 4);
+    testsupport::stepFrames(20);
+    StageStartPopup* start = topPopup<StageStartPopup>();
+    ASSERT_NE(start, nullptr);
+    testsupport::backKey();
+    testsupport::stepFrames(20);
+    EXPECT_EQ(topPopup<StageStartPopup>(), start);
+    EXPECT_EQ(topPopup<PausePopup>(), nullptr);
+    testsupport::stepFrames(130);
+    EXPECT_EQ(topPopup<StageStartPopup>(), nullptr);
+
+    clearBoard(g);
+    tap(MINUS_BUTTON);   // nothing on the board to take
+    ItemUseAlertPopup* alert = topPopup<ItemUseAlertPopup>();
+    ASSERT_NE(alert, nullptr);
+    testsupport::backKey();
+    testsupport::stepFrames(60);
+    EXPECT_EQ(topPopup<ItemUseAlertPopup>(), alert);
+    EXPECT_EQ(topPopup<PausePopup>(), nullptr);
+    testsupport::stepFrames(61);
+    EXPECT_EQ(topPopup<ItemUseAlertPopup>(), nullptr);
 }
 
 TEST_F(GameFlow, TheRemoverTakesOneLayerWhereItMayGo)

@@ -34,9 +34,9 @@ TEST_F(GameFlow, NoPopupLeavesAListenerBehind)
         {"pause", [] { return PausePopup::create(); }, [] { tap({360, 120}); }},
         {"endless", [] { return EndlessPopup::create(); }, [&] { open(); testsupport::backKey(); }},
         {"stage start", [] { return StageStartPopup::create(); }, [] { testsupport::stepFrames(135); }},
-        {"stage start, back", [] { return StageStartPopup::create(); }, [] { testsupport::backKey(); testsupport::stepFrames(13); }},
+        {"stage start, back", [] { return StageStartPopup::create(); }, [] { testsupport::backKey(); testsupport::stepFrames(135); }},
         {"item alert", [] { return ItemUseAlertPopup::create(); }, [] { testsupport::stepFrames(121); }},
-        {"item alert, back", [] { return ItemUseAlertPopup::create(); }, [] { testsupport::backKey(); }},
+        {"item alert, back", [] { return ItemUseAlertPopup::create(); }, [] { testsupport::backKey(); testsupport::stepFrames(121); }},
         {"result", [] {
              GameManager::getInstance()->setWin(false);
              PlayerInfo::getInstance()->setGold(500);
