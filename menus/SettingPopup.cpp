@@ -8,7 +8,6 @@
 #include "menus/RewardPopups.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
-#include "ui/SceneRegistry.h"
 
 SettingPopup* SettingPopup::create()
 {
@@ -53,9 +52,8 @@ void SettingPopup::drawUI()
     content->addChild(id, 15);
     placeButton(this, content, "res/option/help.webp", HELP, {360, 570}, 10);
     placeButton(this, content, "res/option/review.webp", REVIEW, {360, 450}, 10);
-    // The privacy button: the platform's consent options, or the withdrawal of
-    // the consent given on the game's own GDPR scene.
-    if (Adapter::ump_getConsentOn() || SceneRegistry::createPopup(PopupId::GDPR_WITHDRAWAL))
+    // The platform's privacy options, only where the platform says a consent choice applies.
+    if (Adapter::ump_getConsentOn())
         placeButton(this, content, "res/gdpr/bt_option_gdpr.webp", PRIVACY, {360, 330}, 10);
     eng::Label* version = eng::Label::create(GameManager::getInstance()->getVersionName(), 20);
     version->setTextColor({0, 0, 0, 255});
@@ -106,8 +104,7 @@ void SettingPopup::callback_btn(Button*, TAG_BTN tag)
     case BG_DAY: chooseBackground(1); break;
     case BG_NIGHT: chooseBackground(2); break;
     case PRIVACY:
-        if (SBPopup* withdraw = SceneRegistry::createPopup(PopupId::GDPR_WITHDRAWAL)) addChild(withdraw, POPUP_Z);
-        else Adapter::ump_showPrivacyOptions();
+        if (Adapter::ump_getConsentOn()) Adapter::ump_showPrivacyOptions();
         break;
     default: break;
     }

@@ -15,6 +15,7 @@ public:
     bool consentOn = false, consentEnd = true;
     bool matchService = false;
     int consentRequests = 0;
+    int privacyOptionsShown = 0;
 
     void send(int code) override { sent.push_back(std::to_string(code)); }
     void send(int code, int v) override { sent.push_back(std::to_string(code) + "(" + std::to_string(v) + ")"); }
@@ -40,6 +41,7 @@ public:
     std::string getLanguage() override { return language; }
     std::string getNational() override { return national; }
     void ump_consentRequest() override { ++consentRequests; }
+    void ump_showPrivacyOptions() override { ++privacyOptionsShown; }
     bool ump_getConsentOn() override { return consentOn; }
     bool ump_getConsentProcessEnd() override { return consentEnd; }
     bool hasMatchService() override { return matchService; }

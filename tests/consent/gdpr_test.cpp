@@ -272,9 +272,10 @@ TEST_F(GdprSceneTest, WithdrawalPopupSteps)
 
 namespace {
 
-// The withdrawal popup's door: the settings popup's privacy button, for a
-// player who agreed on the game's own consent scene.
-TEST_F(GdprSceneTest, TheSettingsPopupOpensTheWithdrawal)
+// The settings popup's privacy button is the platform's: it shows only where
+// the platform says a consent choice applies, and opens the platform's privacy
+// options, also for a player who agreed on the game's own consent scene.
+TEST_F(GdprSceneTest, TheSettingsPrivacyButtonIsThePlatforms)
 {
     registerScenes();
     auto privacyButton = [](eng::Node* root) {
@@ -294,19 +295,25 @@ TEST_F(GdprSceneTest, TheSettingsPopupOpensTheWithdrawal)
         testsupport::stepFrames(30);   // the frame's opening animation
         return s;
     };
+    auto withdrawalOpen = [] {
+        bool open = false;
+        for (SBPopup* p : SBPopup::openPopups()) open |= dynamic_cast<GDPRPopup*>(p) != nullptr;
+        return open;
+    };
     host.consentOn = false;
-    start("de");   // not agreed: nothing to withdraw, and no platform options either
-    EXPECT_EQ(SceneRegistry::createPopup(PopupId::GDPR_WITHDRAWAL), nullptr);
+    start("de");
+    EXPECT_EQ(privacyButton(openSettings()), nullptr);
+    GdprManager::getInstance()->setAgree();   // agreed here, but no platform choice applies
     EXPECT_EQ(privacyButton(openSettings()), nullptr);
 
-    GdprManager::getInstance()->setAgree();
+    host.consentOn = true;
     eng::RefPtr<SettingPopup> settings = openSettings();
     Button* privacy = privacyButton(settings);
     ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(privacy->getPosition(), eng::Vec2(360, 330));
     tap(privacy);
-    bool withdrawal = false;
-    for (SBPopup* p : SBPopup::openPopups()) withdrawal |= dynamic_cast<GDPRPopup*>(p) != nullptr;
-    EXPECT_TRUE(withdrawal);
+    EXPECT_EQ(host.privacyOptionsShown, 1);
+    EXPECT_FALSE(withdrawalOpen());
 }
 
 } // namespace
