@@ -55,14 +55,14 @@ def tip_views(dump):
 
 
 def main():
-    # Popups over the board (the stage start) go away the way a player closes them;
-    # a guide tip goes by itself after 2.5 s.
+    # Popups over the board go by themselves: the stage start after 2 s, a guide
+    # tip after 2.5 s.
     script = ["wait 1"]
     dump = run(script)
     for _ in range(10):
         if not dump["popups"]:
             break
-        script += ["wait 2.6"] if tips(dump) else ["key back", "frames 2"]
+        script += ["wait 2.6"] if tips(dump) else ["wait 1.5"]
         dump = run(script)
     check(dump["mission"]["type"] == 1 and dump["mission"]["tutorialStep"] == 0, "stage 1, step 0")
     all_cells = {tuple(c["index"]) for c in dump["board"]["cells"]}
