@@ -265,7 +265,7 @@ std::string MoreManager::localPathFor(const std::string& address)
 
 void MoreManager::download(const std::string& address, bool icon)
 {
-    if (downloads.count(address)) return;   // one request serves every record of that address
+    if (downloads.count({icon, address})) return;   // one request serves every record of that kind and address
     if (localPathFor(address).empty()) {
         eng::log("more: refused the picture name of %s", address.c_str());
         return;
@@ -273,7 +273,7 @@ void MoreManager::download(const std::string& address, bool icon)
     eng::HttpRequest r;
     r.url = address;
     r.maxBytes = MAX_PICTURE_BYTES;
-    downloads.emplace(address, eng::HttpClient::get()->send(r, [this, address, icon](const eng::HttpResponse& a) {
+    downloads.emplace(std::make_pair(icon, address), eng::HttpClient::get()->send(r, [this, address, icon](const eng::HttpResponse& a) {
         onDownload(address, icon, a);
     }));
 }
@@ -281,7 +281,7 @@ void MoreManager::download(const std::string& address, bool icon)
 void MoreManager::onDownload(const std::string& address, bool icon, const eng::HttpResponse& a)
 {
     // The handle goes; the callback's own captures stay valid until it returns.
-    auto it = downloads.find(address);
+    auto it = downloads.find({icon, address});
     eng::HttpRequestHandle done;
     if (it != downloads.end()) {
         done = std::move(it->second);

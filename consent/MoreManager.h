@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Json {
@@ -106,5 +107,7 @@ private:
     std::vector<std::string> installed;
 
     eng::HttpRequestHandle catalogueRequest, categoryRequest;
-    std::map<std::string, eng::HttpRequestHandle> downloads;   // by address
+    // By kind (icon or page picture) and address: an icon at the address of a
+    // page picture is a request of its own, answered into the icon records.
+    std::map<std::pair<bool, std::string>, eng::HttpRequestHandle> downloads;
 };

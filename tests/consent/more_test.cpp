@@ -149,6 +149,27 @@ TEST_F(MoreTest, DownloadsCheckAndBecomeReadyThenReuseTheFiles)
     EXPECT_EQ(more()->pendingDownloads(), 0u);
 }
 
+// An icon at the address of one of the page's pictures (here the icon frame)
+// is an icon download of its own: the promotion still becomes ready, and
+// twice more so when two icons and the close button share one address.
+TEST_F(MoreTest, AnIconAtTheAddressOfAPagePictureStillCounts)
+{
+    Json::Value doc = category(12);
+    doc["PACKAGE"][0]["IMG_URL"] = server.url("/img/frame");
+    doc["PACKAGE"][1]["IMG_URL"] = server.url("/img/x");
+    doc["PACKAGE"][2]["IMG_URL"] = server.url("/img/x");
+    serveJson("/cat/puzzle.json", doc);
+    start();
+    ASSERT_TRUE(networkIdle());
+    EXPECT_EQ(more()->pendingDownloads(), 0u);
+    EXPECT_EQ(more()->getLoadedIcons(), 12);
+    EXPECT_EQ(more()->getLoadedEtc(), MoreManager::ETC_COUNT);
+    ASSERT_TRUE(more()->isReady());
+    EXPECT_EQ(more()->getApps()[0].picture, MoreManager::downloadDir() + "frame.png");
+    EXPECT_EQ(more()->getApps()[2].picture, MoreManager::downloadDir() + "x.png");
+    EXPECT_EQ(more()->getEtc(2).picture, MoreManager::downloadDir() + "frame.png");
+}
+
 TEST_F(MoreTest, TheShowingRule)
 {
     serveJson("/cat/puzzle.json", category(12, 0));
