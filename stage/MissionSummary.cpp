@@ -32,11 +32,11 @@ void addGauge(eng::Node* view, int score, int goal)
         gauge->setPosition(360, ROW_Y);
         view->addChild(gauge, Z);
         if (eng::Sprite* fill = eng::Sprite::create("res/ingame/mission_gage1.webp")) {
-            const float f = goal > 0 ? std::min(float(score) / float(goal), 1.0f) : 0.0f;
+            const float f = scoreGaugeFraction(score, goal);
             const eng::Rect full = fill->getTextureRect();
             fill->setAnchorPoint({0, 0});
             fill->setPosition(0, 0);
-            fill->setTextureRect(eng::Rect(0, 0, full.size.width * std::max(f, 0.0f), full.size.height));
+            fill->setTextureRect(eng::Rect(0, 0, full.size.width * f, full.size.height));
             gauge->addChild(fill, 1);
         }
     }
@@ -45,6 +45,12 @@ void addGauge(eng::Node* view, int score, int goal)
     view->addChild(SpriteNumber::create(text, 360, ROW_Y, 19, 22, 0, "res/ingame/num_mission", "webp"), Z);
 }
 } // namespace
+
+float scoreGaugeFraction(int score, int goal)
+{
+    if (goal <= 0) return 1.0f;
+    return std::clamp(float(score) / float(goal), 0.0f, 1.0f);
+}
 
 int MissionFigures::shownColours() const
 {

@@ -24,5 +24,10 @@ struct MissionFigures {
 // what is left (the continue offer); otherwise the goals.
 void drawMissionSummary(eng::Node* view, const MissionFigures& f, bool remaining);
 
+// The score gauge's filled part, 0 to 1, in the board's display and in these
+// rows alike: the score over the goal, never more than full. A goal of 0 or
+// less is already reached, as the win test sees it, so its gauge is full.
+float scoreGaugeFraction(int score, int goal);
+
 // Where colour entry i of n sits: its picture at x - 30, its count at x + 20.
 float colourEntryX(int i, int n);

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "stage/MissionSummary.h"
 #include "services/SpriteNumber.h"
 #include "stage/MapFile.h"
 
@@ -247,7 +248,7 @@ void StageMissions::refreshMissionInfo()
     case MISSION_SCORE: {
         if (scoreGaugeFill && scoreGaugeFill->getTexture()) {
             // A score past the goal still draws a full gauge, never more.
-            const float f = scoreGoal > 0 ? std::clamp(float(g.getScore()) / float(scoreGoal), 0.0f, 1.0f) : 1.0f;
+            const float f = scoreGaugeFraction(g.getScore(), scoreGoal);
             eng::Texture* t = scoreGaugeFill->getTexture();
             scoreGaugeFill->setTextureRect(eng::Rect(0, 0, f * float(t->width()), float(t->height())));
         }
