@@ -51,6 +51,11 @@ void ActionManager::removeByTag(int tag, Node* target)
     if (any) compact();
 }
 
+bool ActionManager::hasRunning() const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead && !e.paused; });
+}
+
 size_t ActionManager::count(Node* target) const
 {
     size_t n = 0;

@@ -50,6 +50,8 @@ public:
     void remove(Action* a);
     void removeByTag(int tag, Node* target);
     size_t count(Node* target) const;
+    // True while any action runs (not paused, not finished).
+    bool hasRunning() const;
     void setPaused(Node* target, bool paused);
     void update(float dt);
     void clear();

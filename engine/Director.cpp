@@ -48,7 +48,9 @@ Size Director::getFrameSize() const { return frame_; }
 
 void Director::setFrameSize(Size s)
 {
-    if (s.width > 0 && s.height > 0) frame_ = s;
+    if (s.width <= 0 || s.height <= 0 || s == frame_) return;
+    frame_ = s;
+    markRedraw();
 }
 
 Vec2 Director::getFitScale() const { return {frame_.width / design_.width, frame_.height / design_.height}; }
@@ -98,6 +100,7 @@ void Director::stepFrame(float dt)
 
 void Director::applyPendingScene()
 {
+    markRedraw();
     Scene* in = next_;
     next_ = nullptr;
     Scene* out = running_;
@@ -123,6 +126,7 @@ void Director::applyPendingScene()
 
 void Director::finishTransition()
 {
+    markRedraw();   // the last frame of the transition shows the scene at rest
     Scene* out = outgoing_;
     outgoing_ = nullptr;
     transition_ = Transition::None;
@@ -149,6 +153,20 @@ void Director::drawScene(RenderContext& ctx)
     }
     Node::drawTree(outgoing_, ctx, outAt, 1.0f, white);
     Node::drawTree(running_, ctx, inAt, inOpacity, white);
+}
+
+bool Director::needsRedraw() const
+{
+    return redrawMarked() || transition_ != Transition::None || next_ || service<ActionManager>()->hasRunning();
+}
+
+double Director::idleFor() const
+{
+    if (!animating_) return -1;
+    if (needsRedraw()) return 0;
+    // An answer may arrive at any moment; it is polled once a frame.
+    if (HttpClient::get()->inFlight() > 0) return interval_;
+    return service<Scheduler>()->timeToNext();
 }
 
 void Director::reset()

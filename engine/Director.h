@@ -3,6 +3,7 @@
 // One frame = input already dispatched, then timers, actions, transitions,
 // then the autorelease pool is drained (the safe point for frees).
 #include "engine/Math.h"
+#include "engine/Redraw.h"
 
 #include <cstdint>
 
@@ -68,7 +69,11 @@ public:
 
     // Background / foreground: a stopped loop steps nothing.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation()
+    {
+        animating_ = true;
+        markRedraw();
+    }
     bool isAnimating() const { return animating_; }
     // Asks the platform loop to end the application after this frame.
     void end() { endRequested_ = true; }
@@ -76,6 +81,15 @@ public:
 
     // Draw the running scene (and, during a transition, both scenes).
     void drawScene(class RenderContext& ctx);
+
+    // True when a frame drawn now could differ from the last one drawn: a node
+    // changed (see Redraw.h), an action or a transition runs, a scene change
+    // waits. A window may then skip drawing and presenting.
+    bool needsRedraw() const;
+    // Seconds the platform loop may wait for input before the next step is
+    // worth taking: 0 while something moves or a per-frame timer runs, else
+    // until the next timer is due; negative when only input can change anything.
+    double idleFor() const;
 
     // Ends the running scene and clears timers, actions and listeners (tests, exit).
     // The ended scenes are freed at the next pool drain.

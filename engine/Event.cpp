@@ -149,6 +149,7 @@ bool canHear(const Listener* l, bool registered)
 
 void EventDispatcher::touchBegan(Vec2 p)
 {
+    markRedraw();   // a finger on the glass: draw the next frame
     if (down_) return;
     Director* d = Director::get();
     if (d->isInTransition() || d->hasPendingScene()) return;
@@ -179,6 +180,7 @@ void EventDispatcher::touchBegan(Vec2 p)
 
 void EventDispatcher::touchMoved(Vec2 p)
 {
+    markRedraw();   // a finger on the glass: draw the next frame
     if (!down_) return;
     touch_.previousLocation = touch_.location;
     touch_.location = p;
@@ -194,6 +196,7 @@ void EventDispatcher::touchMoved(Vec2 p)
 
 void EventDispatcher::touchEnded(Vec2 p)
 {
+    markRedraw();   // a finger on the glass: draw the next frame
     if (!down_) return;
     touch_.previousLocation = touch_.location;
     touch_.location = p;
@@ -202,6 +205,7 @@ void EventDispatcher::touchEnded(Vec2 p)
 
 void EventDispatcher::touchCancelled()
 {
+    markRedraw();   // a finger on the glass: draw the next frame
     if (!down_) return;
     releaseClaimers(&TouchListener::onCancelled);
 }
@@ -222,7 +226,11 @@ void EventDispatcher::releaseClaimers(TouchHandler TouchListener::*handler)
     }
 }
 
-void EventDispatcher::keyPressed(KeyCode k) { dispatchKey(k, true); }
+void EventDispatcher::keyPressed(KeyCode k)
+{
+    markRedraw();
+    dispatchKey(k, true);
+}
 void EventDispatcher::keyReleased(KeyCode k) { dispatchKey(k, false); }
 
 void EventDispatcher::dispatchKey(KeyCode k, bool pressed)

@@ -77,7 +77,10 @@ void Label::setAlignment(HAlign h, VAlign v) {
     shape();
 }
 
-void Label::setTextColor(Color4B c) { textColor_ = c; }
+void Label::setTextColor(Color4B c) {
+    if (c.r != textColor_.r || c.g != textColor_.g || c.b != textColor_.b || c.a != textColor_.a) markRedraw();
+    textColor_ = c;
+}
 
 void Label::setBold(bool b) {
     if (b == bold_ && shaped_) return;
@@ -92,6 +95,7 @@ void Label::setFontFamily(const std::string& families) {
 }
 
 void Label::shape() {
+    markRedraw();
     const std::string families = resolveFamilies(family_, defaultFontFamilies());
     PangoContext* ctx = fontContext();
     if (!shaped_) shaped_ = new Shaped();

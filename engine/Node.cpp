@@ -75,6 +75,17 @@ Node::~Node()
     d->getEventDispatcher()->removeForNode(this);
 }
 
+namespace {
+// Stores a new value and raises the redraw flag only when it differs.
+template <class T>
+void change(T& field, const T& value)
+{
+    if (field == value) return;
+    field = value;
+    markRedraw();
+}
+} // namespace
+
 // --- hierarchy -----------------------------------------------------------------
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0); }
@@ -97,6 +108,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
     child->arrival_ = ++g_arrivals;
     children_.push_back(child);
     childrenDirty_ = true;
+    markRedraw();
     if (running_) {
         child->onEnter();
         if (enterFinished_ && child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
@@ -115,6 +127,7 @@ void Node::removeChild(Node* child, bool cleanupChild)
     if (it == children_.end() || child->parent_ != this) return;   // a handler already took it out
     children_.erase(it);
     child->parent_ = nullptr;
+    markRedraw();
     // The parent's reference goes to the pool, so a callback running on the child survives.
     child->autorelease();
 }
@@ -162,6 +175,7 @@ void Node::reorderChild(Node* child, int zOrder)
     child->z_ = zOrder;
     child->arrival_ = ++g_arrivals;   // a moved node goes on top of its new equals
     childrenDirty_ = true;
+    markRedraw();
 }
 
 void Node::setLocalZOrder(int z)
@@ -173,7 +187,7 @@ void Node::setLocalZOrder(int z)
 void Node::setGlobalZOrder(float z)
 {
     if ((globalZ_ != 0) != (z != 0)) g_layeredNodes += z != 0 ? 1 : -1;
-    globalZ_ = z;
+    change(globalZ_, z);
 }
 
 Scene* Node::getScene() const
@@ -185,15 +199,25 @@ Scene* Node::getScene() const
 
 // --- transform -------------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) { pos_ = p; }
-void Node::setAnchorPoint(Vec2 a) { anchor_ = a; }
-void Node::setIgnoreAnchorForPosition(bool on) { ignoreAnchor_ = on; }
-void Node::setContentSize(Size s) { size_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
-void Node::setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
-void Node::setScaleX(float s) { scaleX_ = s; }
-void Node::setScaleY(float s) { scaleY_ = s; }
-void Node::setRotation(float deg) { rotation_ = deg; }
+void Node::setPosition(Vec2 p) { change(pos_.x, p.x); change(pos_.y, p.y); }
+void Node::setAnchorPoint(Vec2 a) { change(anchor_.x, a.x); change(anchor_.y, a.y); }
+void Node::setIgnoreAnchorForPosition(bool on) { change(ignoreAnchor_, on); }
+void Node::setContentSize(Size s) { change(size_.width, s.width); change(size_.height, s.height); }
+void Node::setScale(float s) { change(scaleX_, s); change(scaleY_, s); }
+void Node::setScale(float sx, float sy) { change(scaleX_, sx); change(scaleY_, sy); }
+void Node::setScaleX(float s) { change(scaleX_, s); }
+void Node::setScaleY(float s) { change(scaleY_, s); }
+void Node::setRotation(float deg) { change(rotation_, deg); }
+void Node::setVisible(bool v) { change(visible_, v); }
+void Node::setOpacity(uint8_t o) { change(opacity_, o); }
+void Node::setColor(Color3B c)
+{
+    if (color_.r == c.r && color_.g == c.g && color_.b == c.b) return;
+    color_ = c;
+    markRedraw();
+}
+void Node::setCascadeOpacity(bool on) { change(cascadeOpacity_, on); }
+void Node::setCascadeColor(bool on) { change(cascadeColor_, on); }
 
 Affine Node::nodeToParentTransform() const
 {

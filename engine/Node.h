@@ -3,6 +3,7 @@
 // visibility, cascading opacity and colour, actions and timers.
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Redraw.h"
 
 #include <functional>
 #include <string>
@@ -90,16 +91,16 @@ public:
     virtual Rect getBoundingBox() const;
 
     // --- appearance ----------------------------------------------------------
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v);
     virtual bool isVisible() const { return visible_; }
     // Opacity and colour cascade: a node is drawn with the product of its own
     // and its ancestors' values.
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o);
     uint8_t getOpacity() const { return opacity_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c);
     Color3B getColor() const { return color_; }
-    void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
-    void setCascadeColor(bool on) { cascadeColor_ = on; }
+    void setCascadeOpacity(bool on);
+    void setCascadeColor(bool on);
 
     // --- actions -------------------------------------------------------------
     Action* runAction(Action* action);

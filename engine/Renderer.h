@@ -62,6 +62,9 @@ public:
     // Draws the director's current frame (clear, visit, present). Headless,
     // the frame goes into the design-size canvas that screenshots use.
     void renderFrame();
+    // The same, only when the director says the frame could differ from the
+    // last one drawn (Director::needsRedraw); true when it drew and presented.
+    bool renderFrameIfChanged();
     // Draws a frame into a 720x1280 (design size) target and writes a PNG.
     bool screenshot(const std::string& pngPath);
     // Reads back the last drawn frame as RGBA8 (for benchmarks and tests);

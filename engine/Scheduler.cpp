@@ -100,6 +100,18 @@ void Scheduler::clear()
     compact();
 }
 
+double Scheduler::timeToNext() const
+{
+    double next = -1;
+    for (const auto& e : entries_) {
+        if (e->dead || e->paused) continue;
+        const double due = e->firstDone ? e->interval : e->delay;
+        const double left = std::max(0.0, due - e->elapsed);
+        if (next < 0 || left < next) next = left;
+    }
+    return next;
+}
+
 size_t Scheduler::count() const
 {
     size_t n = 0;

@@ -23,6 +23,9 @@ public:
     void update(float dt);
     void clear();
     size_t count() const;
+    // Seconds until the earliest running timer is due (0 when a per-frame
+    // timer runs or one is already due); a negative value when none runs.
+    double timeToNext() const;
 
 private:
     struct Entry {

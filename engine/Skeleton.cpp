@@ -172,6 +172,7 @@ void Skeleton::play(const std::string& animation, bool loop, int track)
     time_ = 0;
     playing_ = true;
     sample(0);
+    markRedraw();
 }
 
 void Skeleton::stop() { playing_ = false; }
@@ -186,6 +187,7 @@ void Skeleton::update(float dt)
 {
     if (!playing_ || anim_ < 0) return;
     if (!(dt > 0)) dt = 0;
+    markRedraw();   // a playing skeleton moves every frame
     const double duration = data_->animations[size_t(anim_)].duration;
     time_ += dt;
     if (loop_) {

@@ -49,11 +49,13 @@ bool Sprite::initWithTexture(Texture* tex, Rect rect) {
 }
 
 void Sprite::setTexture(Texture* tex) {
+    if (tex_.get() != tex) markRedraw();
     tex_ = tex;
     if (tex) setTextureRect(Rect(0, 0, float(tex->width()), float(tex->height())));
 }
 
 void Sprite::setTextureRect(Rect rect) {
+    if (!(rect_ == rect)) markRedraw();
     rect_ = rect;
     setContentSize(rect.size);
 }

@@ -71,8 +71,16 @@ public:
     void setTexture(Texture* tex);            // whole texture
     void setTextureRect(Rect rect);           // in texture pixels, origin top-left
     Rect getTextureRect() const { return rect_; }
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f)
+    {
+        if (f != flipX_) markRedraw();
+        flipX_ = f;
+    }
+    void setFlippedY(bool f)
+    {
+        if (f != flipY_) markRedraw();
+        flipY_ = f;
+    }
 
     void draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) override;
 

@@ -181,6 +181,7 @@ Size Display::pixelSize() const {
 
 void Display::setPixelSize(Size s) {
     if (s.width < 1 || s.height < 1) return;
+    markRedraw();
     storedSize = s;
     if (impl_) SDL_SetWindowSize(impl_->window, int(s.width), int(s.height));
 }
@@ -217,9 +218,17 @@ bool drawCanvas(DisplayState& d) {
 }
 } // namespace
 
+bool Display::renderFrameIfChanged() {
+    if (!Director::get()->needsRedraw()) return false;
+    renderFrame();
+    return true;
+}
+
 void Display::renderFrame() {
     if (!impl_ || !ensureRenderer(*impl_)) return;
     Impl& d = *impl_;
+    // Changes made while drawing are in this frame already.
+    struct Lower { ~Lower() { clearRedraw(); } } lower;
     if (d.headless) {
         drawCanvas(d);
         SDL_RenderFlush(d.renderer);

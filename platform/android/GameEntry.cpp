@@ -164,20 +164,55 @@ JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceChang
     if (launched) Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceCreated(env, cls, width, height, density);
 }
 
-// One frame: `seconds` since the last one (held to 0.1 s, so a stall does not
-// fast-forward the game). False once the game has asked to end.
-JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeStep(JNIEnv*, jclass, jfloat seconds)
+namespace {
+enum StepAnswer : jint { STEP_END = 0, STEP_SAME = 1, STEP_DRAWN = 2 };
+
+// `seconds` since the last step, held to `limit` so a stall does not
+// fast-forward the game; draws always, or only when the frame could differ.
+StepAnswer step(float seconds, float limit, bool always)
 {
-    if (!launched) return JNI_FALSE;
+    if (!launched) return STEP_END;
     eng::Director* d = eng::Director::get();
-    if (d->isEndRequested()) return JNI_FALSE;
-    const float dt = std::clamp(float(seconds), 0.0f, 0.1f);
+    if (d->isEndRequested()) return STEP_END;
+    const float dt = std::clamp(seconds, 0.0f, limit);
+    bool drawn = false;
     if (d->isAnimating()) {
         if (eng::Clock::isFixed()) eng::Clock::advance(dt);
         d->stepFrame(dt);
-        eng::Display::get()->renderFrame();
+        if (always) eng::Display::get()->renderFrame();
+        else drawn = eng::Display::get()->renderFrameIfChanged();
+        drawn = drawn || always;
     }
-    return d->isEndRequested() ? JNI_FALSE : JNI_TRUE;
+    if (d->isEndRequested()) return STEP_END;
+    return drawn ? STEP_DRAWN : STEP_SAME;
+}
+} // namespace
+
+// One frame: `seconds` since the last one (held to 0.1 s, so a stall does not
+// fast-forward the game), always drawn. False once the game has asked to end.
+JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeStep(JNIEnv*, jclass, jfloat seconds)
+{
+    return step(float(seconds), 0.1f, true) == STEP_END ? JNI_FALSE : JNI_TRUE;
+}
+
+// One frame that is drawn only when it could differ from the last one drawn:
+// 0 once the game has asked to end, 1 when nothing was drawn (keep showing the
+// last frame, swap no buffers), 2 when a new frame was drawn to present. An
+// activity that waited as nativeIdleSeconds allowed passes the whole wait; a
+// stall beyond it still counts as at most 0.1 s more.
+JNIEXPORT jint JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeStepFrame(JNIEnv*, jclass, jfloat seconds,
+                                                                            jfloat waited)
+{
+    return step(float(seconds), std::max(0.0f, float(waited)) + 0.1f, false);
+}
+
+// How long the activity may wait before the next nativeStepFrame, in seconds,
+// unless a touch, a key or a host call comes first: 0 while something moves,
+// the time to the next timer otherwise, -1 when only input can change anything.
+JNIEXPORT jfloat JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeIdleSeconds(JNIEnv*, jclass)
+{
+    if (!launched) return -1;
+    return jfloat(eng::Director::get()->idleFor());
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchDown(JNIEnv*, jclass, jfloat x, jfloat y)

@@ -51,6 +51,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
+// The longest an idle window sleeps between steps: desktop host messages and
+// signals are looked at on the next step.
+constexpr double MAX_IDLE_WAIT = 0.25;
 
 // Script commands act on the engine the way the window's input does.
 class ShellActions : public ScriptActions {
@@ -247,6 +250,8 @@ bool pumpWindowEvents()
             if (isBackKey(e.key.keysym.sym)) ev->keyReleased(eng::KeyCode::Back);
             break;
         case SDL_WINDOWEVENT:
+            // A window uncovered or resized shows whatever the compositor kept: draw anew.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) eng::markRedraw();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 AppDelegate::applicationScreenSizeChanged(e.window.data1, e.window.data2);
             else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -309,6 +314,7 @@ int runWindow(const ShellOptions& o, Script* script)
     const double freq = double(SDL_GetPerformanceFrequency());
     int64_t stepped = 0;
     bool scriptDone = script == nullptr;
+    double waited = 0;   // the last deliberate wait, which is not a stall
     while (pumpWindowEvents() && !quitSignalled()) {
         if (!scriptDone) {
             std::string err;
@@ -319,19 +325,29 @@ int runWindow(const ShellOptions& o, Script* script)
         if (o.frames >= 0 && stepped >= o.frames) break;
         const uint64_t now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a debugger) must not fast-forward the game.
-        const float dt = std::min(float(double(now - last) / freq), 0.1f);
+        const float dt = float(std::min(double(now - last) / freq, waited + 0.1));
         last = now;
         desktopHostFrame();
         if (eng::Clock::isFixed()) eng::Clock::advance(dt);
         d->stepFrame(d->isAnimating() ? dt : 0.0f);
-        eng::Display::get()->renderFrame();
+        // A frame that would look like the last one is neither drawn nor presented.
+        eng::Display::get()->renderFrameIfChanged();
         // The sound device (and the mixer library) is not the first frame's work.
         if (stepped == 0 && !eng::Audio::get()->openDevice()) eng::Audio::get()->useNullDevice();
         ++stepped;
         if (d->isEndRequested()) break;
-        // Pace to about 60 frames a second when the driver does not wait for vsync.
+        // Pace to about 60 frames a second when the driver does not wait for
+        // vsync; with nothing moving, sleep until the next timer or input.
         const double spent = double(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < d->getAnimationInterval()) SDL_Delay(Uint32((d->getAnimationInterval() - spent) * 1000.0));
+        double wait = d->getAnimationInterval() - spent;
+        const bool scripted = !scriptDone || o.frames >= 0;
+        if (!scripted) {
+            const double idle = d->idleFor();
+            if (idle < 0) wait = std::max(wait, MAX_IDLE_WAIT);
+            else wait = std::max(wait, std::min(idle, MAX_IDLE_WAIT));
+        }
+        waited = std::max(0.0, wait);
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(wait * 1000.0)));
     }
     return 0;
 }

@@ -142,7 +142,12 @@ public class ActivityTest {
             check(until("send (I)V 51", 30), "the back key on the board opens the pause popup");
             frames(20);
             tap(360, 510);   // the pause popup's sound button
-            frames(5);
+            frames(30);
+            check(NativeGame.nativeStepFrame(STEP, 0f) == 1, "an idle pause popup draws no new frame");
+            NativeGame.nativeTouchDown(px(20), py(1260));   // outside every button
+            check(NativeGame.nativeStepFrame(STEP, 0f) == 2, "a touch draws one");
+            NativeGame.nativeTouchUp(px(20), py(1260));
+            frames(2);
             NativeGame.nativeSurfaceChanged(H, W, 2.75f);   // a turn to landscape and back
             frames(2);
             NativeGame.nativeSurfaceChanged(W, H, 2.75f);

@@ -16,6 +16,14 @@ public final class NativeGame {
     public static native void nativeSurfaceChanged(int width, int height, float density);
     // One frame, `seconds` after the last one; false once the game asks to end.
     public static native boolean nativeStep(float seconds);
+    // The same frame, drawn only when it could differ from the last one drawn:
+    // 0 once the game asks to end, 1 nothing new (swap no buffers), 2 a new
+    // frame to present. `waited` is how long the activity chose to wait
+    // before this call (see nativeIdleSeconds), so timers are not held back.
+    public static native int nativeStepFrame(float seconds, float waited);
+    // Seconds until the next step is worth taking unless input or a host call
+    // comes first: 0 while something moves, -1 when only input changes anything.
+    public static native float nativeIdleSeconds();
     public static native void nativeTouchDown(float x, float y);
     public static native void nativeTouchMove(float x, float y);
     public static native void nativeTouchUp(float x, float y);
