@@ -13,7 +13,6 @@
 #include "services/PlayerInfo.h"
 #include "stage/ItemsAndContinue.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace boardbench {
@@ -57,18 +56,7 @@ inline GameScene* startBoard(int side)
 
 inline void fill(GameScene* g, int a, int b, int code, int hits = 1)
 {
-    Cell* c = g->cellAt(a, b);
-    if (!c) return;
-    char name[48];
-    std::snprintf(name, sizeof name, "res/ingame/hexa%d.webp", code);
-    if (c->picture) c->removeChild(c->picture);
-    c->picture = eng::Sprite::create(name);
-    if (c->picture) {
-        c->picture->setScale(GameScene::CELL_DEFAULT_SCALE);
-        c->addChild(c->picture);
-    }
-    c->contentCode = code;
-    c->hits = hits;
+    g->setCellContent(a, b, code, hits);
 }
 
 inline void step()

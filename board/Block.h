@@ -3,6 +3,7 @@
 // shadow per cell that shows where the piece would land. One piece object per
 // tray slot is refilled again and again with createBlock.
 #include "board/Cell.h"
+#include "board/model/Pieces.h"
 #include "engine/Sprite.h"
 
 #include <array>
@@ -10,23 +11,16 @@
 
 class Block : public eng::Node {
 public:
-    static constexpr int MAX_CELLS = 7;
-    static constexpr int NO_CODE = -1;
-    static constexpr int ITEM_PLUS_CODE = 10000;
-    static constexpr int REMOVER_CODE = 10100;
+    static constexpr int MAX_CELLS = PieceShape::MAX_CELLS;
+    static constexpr int NO_CODE = Piece::NO_CODE;
+    static constexpr int ITEM_PLUS_CODE = Piece::ITEM_PLUS_CODE;
+    static constexpr int REMOVER_CODE = Piece::REMOVER_CODE;
 
-    // One shape of the catalogue: its cells' axial offsets in slot order.
-    struct Shape {
-        int count;
-        signed char dx[MAX_CELLS], dy[MAX_CELLS];
-    };
-    // Codes outside the catalogue are a single cell.
-    static const Shape& shapeOf(int code);
-    // The same shape as the fit tests use it (shifts over the free-cell bits).
-    static const FreeCells::Shape& fitShapeOf(int code);
+    // The catalogue is the board model's (board/model/Pieces.h).
+    using Shape = PieceShape;
+    static const Shape& shapeOf(int code) { return Piece::shapeOf(code); }
     static std::vector<eng::Vec2> getCellIndex(int code);
-    // Every code the random deal can produce, in catalogue order.
-    static const std::array<int, 25>& dealCodes();
+    static const std::array<int, 25>& dealCodes() { return Piece::dealCodes(); }
 
     static Block* create();
 
@@ -49,10 +43,9 @@ public:
     Cell* cell(int i) const { return cells[size_t(i)]; }
     eng::Sprite* shadow(int i) const { return shadows[size_t(i)]; }
     // The code the piece was last made from; NO_CODE once emptied.
-    int getCode() const { return code; }
-    // The piece's cells as the fit tests use them; kept by createBlock,
-    // addCell and clearBlock, the only places that change the cells.
-    const FreeCells::Shape& fitShape() const { return fitShape_; }
+    int getCode() const { return piece_.code; }
+    // The piece as the rules see it (an empty piece once used).
+    const Piece& piece() const { return piece_; }
 
     eng::Vec2 home;
     std::array<Cell*, MAX_CELLS> cells{};
@@ -63,7 +56,5 @@ protected:
 
 private:
     void addShadow(int i, eng::Texture* texture);
-    void refreshFitShape();
-    int code = NO_CODE;
-    FreeCells::Shape fitShape_;
+    Piece piece_;
 };

@@ -64,16 +64,16 @@ Json::Value dumpBoard(const GameScene* g)
     Json::Value cells(Json::arrayValue);
     for (int a = 0; a < GameScene::BOARD_SIZE; ++a) {
         for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
-            const Cell* c = g->cellAt(a, b);
-            if (!c) continue;
+            if (!g->state().onBoard(a, b)) continue;
+            const CellState& c = g->state().at(a, b);
             Json::Value cell(Json::objectValue), index(Json::arrayValue);
             index.append(a);
             index.append(b);
             cell["index"] = index;
-            cell["code"] = c->contentCode;
-            cell["hits"] = int(c->hits);
-            cell["frozen"] = c->frozen;
-            cell["usable"] = c->usable;
+            cell["code"] = c.code;
+            cell["hits"] = c.hits;
+            cell["frozen"] = c.frozen;
+            cell["usable"] = c.usable;
             cells.append(cell);
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 
 class Block;
+struct MoveOutcome;
 
 class BoardItems : public BoardPart {
 public:
@@ -33,11 +34,11 @@ public:
     // a remover, or send the special piece home. Plays the return sound.
     virtual void releaseDragged();
 
-    // Placing the item plus piece: the move's gain.
-    virtual int setDropBlockItemPlus() { return 0; }
+    // Placing the item plus piece.
+    virtual MoveOutcome setDropBlockItemPlus();
     // Applying a remover piece where it was dropped.
-    virtual void setDropBlockItemMinus() {}
-    virtual void setDropContinueBlock() {}
+    virtual MoveOutcome setDropBlockItemMinus();
+    virtual MoveOutcome setDropContinueBlock();
     // The result popup's continue, after the price is paid.
     virtual void continueGame() {}
 };

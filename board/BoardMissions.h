@@ -5,17 +5,9 @@
 // shown, the game is never won and ice never spreads. StageMissions (stage/)
 // is the stage mode's.
 #include "board/BoardPart.h"
+#include "board/model/MissionState.h"
 
-class Cell;
-
-// What a stage asks for; the values are those of the stage map files.
-enum MissionType : int {
-    MISSION_NONE = 0,
-    MISSION_SCORE = 1,   // reach a score
-    MISSION_LIFE = 2,    // break every hp block
-    MISSION_ICE = 4,     // break a number of ice covers
-    MISSION_COLOR = 8,   // clear given numbers of cells of given colours
-};
+struct MoveOutcome;
 
 class BoardMissions : public BoardPart {
 public:
@@ -29,12 +21,10 @@ public:
     virtual bool checkMissionClear() const { return false; }
     // After a move: ice spreads unless some was broken since the last call.
     virtual void increateIceBlock() {}
-    // The line clearing broke the ice on `cell`.
-    virtual void onIceBroken(Cell* cell) { (void)cell; }
-    // The line clearing emptied a cell that held `contentCode`.
-    virtual void onCellCleared(int contentCode) { (void)contentCode; }
-    // Whether the next deal is made of frozen pieces.
-    virtual bool dealsFrozenPieces() const { return false; }
+    // What a move (a placement's line check or a remover) broke and cleared.
+    virtual void countMove(const MoveOutcome& move) { (void)move; }
+    // The mission as the rules keep it; without missions, none.
+    virtual const MissionState& mission() const;
     // A MissionType.
-    virtual int getMissionType() const { return MISSION_NONE; }
+    int getMissionType() const { return mission().type; }
 };

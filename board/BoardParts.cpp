@@ -12,6 +12,17 @@ void BoardMissions::loadMap(int)
     board().initBoard();
 }
 
+const MissionState& BoardMissions::mission() const
+{
+    static const MissionState none;
+    return none;
+}
+
+// Without items no special piece is ever out.
+MoveOutcome BoardItems::setDropBlockItemPlus() { return {}; }
+MoveOutcome BoardItems::setDropBlockItemMinus() { return {}; }
+MoveOutcome BoardItems::setDropContinueBlock() { return {}; }
+
 void BoardItems::releaseDragged()
 {
     SoundManager::getInstance()->playEffect(SOUND_RETURN);

@@ -3,10 +3,13 @@
 // endless board; a mode adds its subsystems as parts the scene owns
 // (BoardParts: missions, items, tutorial, popups, the two-player match), and
 // the operations that belong to a part are one-line delegations here.
+// The rules are the board model's (board/model/): the scene holds a
+// BoardState, asks it every fit, placement and clear, and animates the
+// MoveOutcome it answers with.
 // The code is split by concern: GameSceneGeometry (hex coordinates and
 // metrics), GameSceneSetup (creation, layout, entering), GameSceneTray (the
 // tray and its random supply), GameSceneDrag (dragging, previews, placement),
-// GameSceneLines (line clearing and scoring), GameSceneEnd (out of moves, end
+// GameSceneLines (showing a move's outcome), GameSceneEnd (out of moves, end
 // of game) and GameSceneParts (the delegations and the buttons).
 #include "board/Block.h"
 #include "board/BoardItems.h"
@@ -15,6 +18,8 @@
 #include "board/BoardPopups.h"
 #include "board/BoardTutorial.h"
 #include "board/Cell.h"
+#include "board/model/BoardState.h"
+#include "board/model/Supply.h"
 #include "engine/Math.h"
 #include "ui/SBLayer.h"
 
@@ -35,6 +40,8 @@ class SpriteNumber;
 class GameScene : public SBLayer {
 public:
     // --- board metrics (rewritten by setBoardInfo before each board) ------
+    // The drawing's copy of the running board's HexMetrics, and its sizes on the canvas.
+    static HexMetrics METRICS;
     static int BOARD_LINE;
     static int BOARD_SIZE;
     static float CELL_SIZE_X;
@@ -45,7 +52,7 @@ public:
     static float BOARD_OFFSET_Y;
     static float CELL_DEFAULT_SCALE;
     // Largest board across (L = 6); the cell table is always this big.
-    static constexpr int MAX_BOARD_SIZE = 11;
+    static constexpr int MAX_BOARD_SIZE = HexMetrics::MAX_SIZE;
 
     // Sets the metrics for a board side directly (tests, the map editor's toggle).
     static void setBoardMetrics(int boardLine);
@@ -85,10 +92,11 @@ public:
     void drawEndlessTopMenu();
 
     // --- tray -------------------------------------------------------------------
+    // One random piece code from the game's stream (supply::pickBlockType).
     int pickBlockType(int limit);
     int pickBlockType() { return pickBlockType(7); }
-    static int getBlockCellCount(int code);
-    bool isPickAble(int code) const;
+    static int getBlockCellCount(int code) { return Piece::cellCount(code); }
+    bool isPickAble(int code) const { return board_.fitsAnywhere(code); }
     void createDPBlock(const int* codes);
     void createDPBlock();
     bool isNeedMoreDPBlock() const;
@@ -109,16 +117,30 @@ public:
     void displayRemoveAbleLine();
     void displayRemoveAbleCell();
     void resetBoardEffect();
+    // Places the dragged piece where it is over the board: the move's score gain.
     int setDropBlock();
-    int setDropBlock(Block* piece, eng::Vec2 anchorIndex);
+    // Places `piece` with its anchor on `anchorIndex`, shows it, counts the
+    // move and empties the piece. Refused (done false) where it does not fit.
+    MoveOutcome setDropBlock(Block* piece, eng::Vec2 anchorIndex);
+    // The one placement every piece goes through: the model places the
+    // piece's cells and the scene draws the new content. The caller counts
+    // the move and shows the outcome (showOutcome) when its own work is done.
+    MoveOutcome placePiece(const Block* piece, eng::Vec2 anchorIndex);
+    // A remover piece anchored on `anchorIndex`: the model takes its layer off, the scene shows it.
+    MoveOutcome setDropRemover(eng::Vec2 anchorIndex);
     void resetLastDrop();
     // Array index of the board cell under the piece's anchor cell (may be off the board).
     eng::Vec2 anchorIndexOf(const Block* piece) const;
 
     // --- line clearing, end of play ---------------------------------------------
+    // Clears the complete lines as they stand and shows it: the gain.
     int checkBoardLine();
+    // Shows what a move did: new content, broken ice, hits and clears, with
+    // their sounds; the missions count it. `byRemover`: the ice of a remover
+    // shrinks away instead of bursting.
+    void showOutcome(const MoveOutcome& move, bool byRemover = false);
     void playIceBreak(Cell* cell);
-    bool checkPlayAble() const;
+    bool checkPlayAble() const { return board_.anyFit(trayPieces()); }
     void showGameoverPopup();
     // The endless score bar, then the mission display.
     void refreshMissionInfo();
@@ -141,9 +163,9 @@ public:
     void pressItemMinus() { items_->pressItemMinus(); }
     void pressItemPlus() { items_->pressItemPlus(); }
     void pressItemCancel() { items_->pressItemCancel(); }
-    int setDropBlockItemPlus() { return items_->setDropBlockItemPlus(); }
-    void setDropBlockItemMinus() { items_->setDropBlockItemMinus(); }
-    void setDropContinueBlock() { items_->setDropContinueBlock(); }
+    MoveOutcome setDropBlockItemPlus() { return items_->setDropBlockItemPlus(); }
+    MoveOutcome setDropBlockItemMinus() { return items_->setDropBlockItemMinus(); }
+    MoveOutcome setDropContinueBlock() { return items_->setDropContinueBlock(); }
     void continueGame() { items_->continueGame(); }
     void setTutorialStep() { tutorial_->setTutorialStep(); }
     void setGuideIcon(Cell* cell, int kind) { tutorial_->setGuideIcon(cell, kind); }
@@ -166,20 +188,36 @@ public:
     // Puts a piece back in its home place at the tray scale, without its shadow.
     void returnHome(Block* piece);
     void setDragged(Block* piece) { dragged = piece; }
+    // The part of the rest of a move every move shares, in its fixed order:
+    // ice spreads (unless some broke), the score grows by the gain, the
+    // mission display follows and a won mission ends the game.
+    void settleMove(const MoveOutcome& move);
     // The rest of a move after a remover piece (item minus, continue) has landed.
-    void finishRemoverDrop(bool continuePiece);
-    bool anyFrozenCell() const;
+    void finishRemoverDrop(const MoveOutcome& move, bool continuePiece);
+    bool anyFrozenCell() const { return board_.anyFrozen(); }
     void addSpecialPiece(Block*& slot, eng::Vec2 home, int code);
 
+    // --- the board's content ------------------------------------------------------
+    // The rules' board: every test of a fit, a clear or a cell's content reads this.
+    const BoardState& state() const { return board_; }
+    // Gives cell (a, b) its content with its pictures (maps, the editor, tests).
+    void setCellContent(int a, int b, int code, int hits, bool frozen = false);
+    // Adds or takes away the ice cover of (a, b) with its picture, at the cell scale.
+    void setCellFrozen(int a, int b, bool frozen);
+    void setCellUsable(int a, int b, bool usable) { board_.setUsable(a, b, usable); }
+    void setAllCellsUsable(bool usable) { board_.setAllUsable(usable); }
+    // After a move: the mission's ice spreads on the board (MissionState::growIce,
+    // drawing from the game's random stream), and the scene shows it.
+    void spreadIce(MissionState& mission);
+    // The random stream the deal and the spread of ice draw from (the game's).
+    static RandomState randomState();
+    static void setRandomState(const RandomState& r);
+
     // --- state read by the dump, the autoplayer and tests ----------------------
+    // The pictures of cell (a, b), null off the board.
     Cell* cellAt(int a, int b) const;
-    const FreeCells& freeCells() const { return freeCells_; }
-    // Whether every free-cell bit agrees with its cell's hits (debug builds
-    // check this on every fit test; tests check it after each kind of move).
-    bool freeCellsCurrent() const;
-    // The array positions where `piece` would fit with its anchor there, as
-    // bits of freeCells()' layout (what checkPlayAble asks of each piece).
-    FreeCells::Bits fitAnchors(const Block* piece) const;
+    // The tray as the rules see it (empty slots are empty pieces).
+    Tray trayPieces() const;
     Block* getTray(int slot) const { return tray[size_t(slot)]; }
     eng::Node* getTrayArea(int slot) const { return trayAreas[size_t(slot)]; }
     Block* getDragged() const { return dragged; }
@@ -188,7 +226,7 @@ public:
     bool isTraySelectable() const { return traySelectable; }
     bool isGameOverShown() const { return gameOverShown; }
     bool isResultDue() const { return resultDue; }
-    // The score decides the shares of the random deal; a replayed move adds to it.
+    // The score decides the shares of the random deal.
     void setScore(int s) { score = s; }
     // A continue lets a lost game end again: its next end is due a result of its own.
     void setGameOverShown(bool shown)
@@ -196,7 +234,6 @@ public:
         gameOverShown = shown;
         if (!shown) resultDue = false;
     }
-    // A placement that did not go through setDropBlock (the item plus piece).
     void countMove() { ++moveCount; }
 
     float trayScale = 0.65f;
@@ -211,29 +248,16 @@ public:
 protected:
     explicit GameScene(BoardParts parts);
 
-    // Whether the shape fits with its anchor on some array position.
-    bool fitsAnywhere(const FreeCells::Shape& shape) const;
-    // Where the cells of a piece land: each cell with a picture and the array
-    // position (a, b) it covers for an anchor index (which may be off the board).
-    struct Landing {
-        const Cell* cell;
-        int a, b;
-    };
-    struct Landings {
-        std::array<Landing, Block::MAX_CELLS> at{};
-        int count = 0;
-        const Landing* begin() const { return at.data(); }
-        const Landing* end() const { return at.data() + count; }
-    };
-    static Landings landingsOf(const Block* piece, eng::Vec2 anchorIndex);
     void showFocus(Cell* cell);
+    // The content picture of a cell with content `code` at the cell scale (null without art).
+    void showContent(Cell* cell, int code, eng::Texture* texture = nullptr);
+    void showIce(Cell* cell, float scale);
     void pickUp(Block* piece, eng::Vec2 p);
     void finishDrop();
 
     eng::Node* popupNode = nullptr;
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
-    // Which of those cells are free; each board cell keeps its own bit current.
-    FreeCells freeCells_;
+    BoardState board_;
     std::array<eng::Node*, 3> trayAreas{};
     Block* dragged = nullptr;
     std::array<Block*, 3> tray{};

@@ -1,7 +1,6 @@
 // Dragging and dropping: the touch handlers, the fit tests, the previews on
 // the board and the placement of a piece.
 #include "board/GameScene.h"
-#include "board/LineWalk.h"
 
 #include "app/session/GameManager.h"
 #include "engine/Sprite.h"
@@ -11,10 +10,13 @@ namespace {
 // A lifted piece floats this far above the finger so the finger does not hide it.
 constexpr eng::Vec2 LIFT{0, 200};
 
-bool hasPicture(const Block* piece)
+bool hasCells(const Block* piece)
 {
-    return piece && piece->cell(0) && piece->cell(0)->picture;
+    return piece && !piece->piece().empty();
 }
+
+int ia(eng::Vec2 index) { return int(index.x); }
+int ib(eng::Vec2 index) { return int(index.y); }
 
 bool isMulti()
 {
@@ -25,16 +27,6 @@ bool isMulti()
 eng::Vec2 GameScene::anchorIndexOf(const Block* piece) const
 {
     return cube2arrayIndex(pos2index(piece->getCenterPos()));
-}
-
-GameScene::Landings GameScene::landingsOf(const Block* piece, eng::Vec2 anchorIndex)
-{
-    Landings out;
-    for (const Cell* c : piece->cells) {
-        if (!c || !c->picture) continue;
-        out.at[size_t(out.count++)] = {c, int(anchorIndex.x + c->index.x), int(anchorIndex.y + c->index.y)};
-    }
-    return out;
 }
 
 void GameScene::pickUp(Block* piece, eng::Vec2 p)
@@ -109,15 +101,9 @@ void GameScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
 // The rest of a move after a piece has landed, in its fixed order.
 void GameScene::finishDrop()
 {
-    GameManager* gm = GameManager::getInstance();
-    const int gain = items_->isItemPlusMode() ? setDropBlockItemPlus() : setDropBlock();
-    increateIceBlock();
-    score += gain;
-    refreshMissionInfo();
-    if (checkMissionClear()) {
-        gm->setWin(true);
-        showGameoverPopup();
-    }
+    const MoveOutcome move = items_->isItemPlusMode() ? items_->setDropBlockItemPlus() : setDropBlock(dragged, anchorIndexOf(dragged));
+    const int gain = move.scoreGain;
+    settleMove(move);
     if (traySelectable) resetPickBlock(gain > 0);
     tutorial_->afterMove();
     if (isNeedMoreDPBlock()) {
@@ -133,15 +119,21 @@ void GameScene::finishDrop()
     }
 }
 
-// After a remover piece (item minus or continue) has taken its layer off.
-void GameScene::finishRemoverDrop(bool continuePiece)
+void GameScene::settleMove(const MoveOutcome& move)
 {
     increateIceBlock();
+    score += move.scoreGain;
     refreshMissionInfo();
     if (checkMissionClear()) {
         GameManager::getInstance()->setWin(true);
         showGameoverPopup();
     }
+}
+
+// After a remover piece (item minus or continue) has taken its layer off.
+void GameScene::finishRemoverDrop(const MoveOutcome& move, bool continuePiece)
+{
+    settleMove(move);
     if (continuePiece && items_->isContinueMode()) return;   // the loss test waits for the last continue piece
     if (!checkPlayAble()) showGameoverPopup();
 }
@@ -156,13 +148,11 @@ void GameScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)
 
 bool GameScene::checkDropAble()
 {
-    if (items_->isRemoverMode() || !hasPicture(dragged)) return false;
-    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
-        const Cell* target = cellAt(l.a, l.b);
-        if (!target || target->hits >= 1 || !target->usable) {
-            dragged->resetShadow();
-            return false;
-        }
+    if (items_->isRemoverMode() || !hasCells(dragged)) return false;
+    const eng::Vec2 anchor = anchorIndexOf(dragged);
+    if (!board_.fits(dragged->piece(), ia(anchor), ib(anchor))) {
+        dragged->resetShadow();
+        return false;
     }
     displayBlockShadow();
     displayRemoveAbleLine();
@@ -193,24 +183,14 @@ void GameScene::showFocus(Cell* cell)
 void GameScene::displayRemoveAbleLine()
 {
     resetBoardEffect();
-    const Landings landings = landingsOf(dragged, anchorIndexOf(dragged));
-    for (const Landing& l : landings)
-        if (Cell* target = cellAt(l.a, l.b)) target->marked = true;
-    for (const Landing& l : landings) {
-        const int keys[3] = {l.a, l.b, l.a + l.b};
-        for (int kind = 0; kind < 3; ++kind) {
-            bool complete = true;
-            forLine(kind, keys[kind], BOARD_SIZE, [&](int a, int b) {
-                const Cell* t = cellAt(a, b);
-                if (t && !t->marked && t->hits < 1) complete = false;
-            });
-            if (!complete) continue;
-            forLine(kind, keys[kind], BOARD_SIZE, [&](int a, int b) {
-                Cell* t = cellAt(a, b);
-                if (t && t->hits > 0) showFocus(t);
-            });
-        }
-    }
+    const eng::Vec2 anchor = anchorIndexOf(dragged);
+    const Piece piece = dragged->piece();
+    const PieceShape& shape = Piece::shapeOf(piece.code);
+    for (int i = 0; i < shape.count; ++i)
+        if (Cell* target = cellAt(ia(anchor) + shape.dx[i], ib(anchor) + shape.dy[i])) target->marked = true;
+    forEachCell(board_.previewLines(piece, ia(anchor), ib(anchor)), [&](int a, int b) {
+        if (board_.at(a, b).filled()) showFocus(cells[a][b]);
+    });
 }
 
 void GameScene::resetBoardEffect()
@@ -229,14 +209,9 @@ void GameScene::resetBoardEffect()
 
 bool GameScene::checkRemoveAble()
 {
-    if (!hasPicture(dragged)) return false;
-    bool anyFilled = false;
-    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
-        const Cell* target = cellAt(l.a, l.b);
-        if (!target) return false;
-        anyFilled = anyFilled || target->hits > 0;
-    }
-    if (!anyFilled) return false;
+    if (!hasCells(dragged)) return false;
+    const eng::Vec2 anchor = anchorIndexOf(dragged);
+    if (!board_.removerFits(ia(anchor), ib(anchor))) return false;
     displayRemoveAbleCell();
     return true;
 }
@@ -244,9 +219,12 @@ bool GameScene::checkRemoveAble()
 void GameScene::displayRemoveAbleCell()
 {
     resetBoardEffect();
-    for (const Landing& l : landingsOf(dragged, anchorIndexOf(dragged))) {
-        Cell* target = cellAt(l.a, l.b);
-        if (!target || target->hits <= 0) continue;
+    const eng::Vec2 anchor = anchorIndexOf(dragged);
+    const PieceShape& shape = Piece::shapeOf(dragged->getCode());
+    for (int i = 0; i < shape.count; ++i) {
+        const int a = ia(anchor) + shape.dx[i], b = ib(anchor) + shape.dy[i];
+        Cell* target = cellAt(a, b);
+        if (!target || !board_.at(a, b).filled()) continue;
         if (target->picture) target->picture->setScale(focusScale);
         if (target->icePicture) target->icePicture->setScale(focusScale);
         if (target->highlight) target->highlight->setVisible(true);
@@ -255,44 +233,48 @@ void GameScene::displayRemoveAbleCell()
 
 int GameScene::setDropBlock()
 {
-    if (!hasPicture(dragged)) return 0;
-    return setDropBlock(dragged, anchorIndexOf(dragged));
+    if (!hasCells(dragged)) return 0;
+    return setDropBlock(dragged, anchorIndexOf(dragged)).scoreGain;
 }
 
-int GameScene::setDropBlock(Block* piece, eng::Vec2 anchorIndex)
+MoveOutcome GameScene::setDropBlock(Block* piece, eng::Vec2 anchorIndex)
 {
-    if (!hasPicture(dragged) || !piece) return 0;
+    if (!hasCells(piece) || !board_.fits(piece->piece(), ia(anchorIndex), ib(anchorIndex))) return {};
     SoundManager::getInstance()->playEffect(SOUND_DROP);
     const bool multi = isMulti();
     if (multi) resetLastDrop();
     lastDrop = anchorIndex;
-
-    int placed = 0;
-    for (const Landing& l : landingsOf(piece, anchorIndex)) {
-        const Cell* c = l.cell;
-        Cell* target = cellAt(l.a, l.b);
-        if (!target) continue;
-        if (target->picture) target->removeChild(target->picture);
-        target->picture = eng::Sprite::createWithTexture(c->picture->getTexture());
-        if (target->picture) {
-            target->picture->setScale(CELL_DEFAULT_SCALE);
-            target->addChild(target->picture);
-        }
-        target->contentCode = c->contentCode;
-        target->hits = 1;
-        if (c->frozen) {
-            if (eng::Sprite* ice = eng::Sprite::create("res/ingame/hexa_ice.webp")) {
-                target->addChild(ice, 5);
-                target->icePicture = ice;
-            }
-            target->frozen = true;
-        }
-        if (multi && target->lastMove) target->lastMove->setVisible(true);
-        ++placed;
-    }
+    const MoveOutcome move = placePiece(piece, anchorIndex);
+    if (multi)
+        for (int i = 0; i < move.placedCount; ++i)
+            if (Cell* target = cells[move.placed[size_t(i)].a][move.placed[size_t(i)].b]; target->lastMove) target->lastMove->setVisible(true);
     ++moveCount;
     piece->clearBlock();
-    return placed + checkBoardLine();
+    showOutcome(move);
+    return move;
+}
+
+MoveOutcome GameScene::placePiece(const Block* piece, eng::Vec2 anchorIndex)
+{
+    if (!hasCells(piece)) return {};
+    const Piece p = piece->piece();
+    const MoveOutcome move = board_.place(p, ia(anchorIndex), ib(anchorIndex));
+    for (int i = 0; i < move.placedCount; ++i) {
+        const Cell* c = piece->cell(i);
+        Cell* target = cells[move.placed[size_t(i)].a][move.placed[size_t(i)].b];
+        // A tray piece's cell leaves its own picture; the item plus piece leaves colour 0.
+        const bool ownPicture = p.code != Piece::ITEM_PLUS_CODE && c && c->picture;
+        showContent(target, p.colour(), ownPicture ? c->picture->getTexture() : nullptr);
+        if (p.frozen) showIce(target, 1.0f);
+    }
+    return move;
+}
+
+MoveOutcome GameScene::setDropRemover(eng::Vec2 anchorIndex)
+{
+    const MoveOutcome move = board_.applyRemover(ia(anchorIndex), ib(anchorIndex));
+    showOutcome(move, true);
+    return move;
 }
 
 void GameScene::resetLastDrop()

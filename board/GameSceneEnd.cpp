@@ -5,7 +5,6 @@
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 
-#include <cassert>
 #include <cstdio>
 #include <vector>
 
@@ -14,63 +13,6 @@ namespace {
 const char* const RESULT_TIMER = "gameover.result";
 
 } // namespace
-
-namespace {
-
-// The shape test cell by cell, for offsets the bitboard cannot hold (no
-// piece of the catalogue has them): the anchors that fit, or only the first.
-FreeCells::Bits walkFits(const GameScene& g, const FreeCells::Shape& shape, bool firstOnly)
-{
-    FreeCells::Bits out;
-    const int s = GameScene::BOARD_SIZE;
-    for (int i = 0; i < s; ++i) {
-        for (int j = 0; j < s; ++j) {
-            bool fits = shape.count > 0;
-            for (int k = 0; k < shape.count && fits; ++k) {
-                const int a = i + shape.dx[k], b = j + shape.dy[k];
-                const Cell* t = (a >= 0 && b >= 0 && a < s && b < s) ? g.cellAt(a, b) : nullptr;
-                fits = t && t->hits <= 0;
-            }
-            if (!fits) continue;
-            out.set(FreeCells::bitOf(i, j), true);
-            if (firstOnly) return out;
-        }
-    }
-    return out;
-}
-
-} // namespace
-
-bool GameScene::freeCellsCurrent() const
-{
-    for (int a = 0; a < MAX_BOARD_SIZE; ++a)
-        for (int b = 0; b < MAX_BOARD_SIZE; ++b)
-            if (freeCells_.isFree(a, b) != (cells[a][b] && cells[a][b]->hits <= 0)) return false;
-    return true;
-}
-
-bool GameScene::fitsAnywhere(const FreeCells::Shape& shape) const
-{
-    assert(freeCellsCurrent());
-    if (shape.exact) return freeCells_.fitsSomewhere(shape, BOARD_SIZE);
-    return walkFits(*this, shape, true).any();
-}
-
-FreeCells::Bits GameScene::fitAnchors(const Block* piece) const
-{
-    const FreeCells::Shape& shape = piece->fitShape();
-    if (shape.exact) return freeCells_.fitAnchors(shape, BOARD_SIZE);
-    return walkFits(*this, shape, false);
-}
-
-bool GameScene::checkPlayAble() const
-{
-    for (const Block* piece : tray) {
-        if (!piece || !piece->isEnabledBlock()) continue;
-        if (fitsAnywhere(piece->fitShape())) return true;
-    }
-    return false;
-}
 
 void GameScene::showGameoverPopup()
 {
@@ -92,7 +34,7 @@ void GameScene::showGameoverPopup()
     for (int a = 0; a < BOARD_SIZE; ++a) {
         for (int b = 0; b < BOARD_SIZE; ++b) {
             Cell* c = cells[a][b];
-            if (!c || c->hits <= 0) continue;
+            if (!c || !board_.at(a, b).filled()) continue;
             if (won) {
                 if (!c->picture) continue;
                 using namespace eng::act;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+HexMetrics GameScene::METRICS = HexMetrics::of(5);
 int GameScene::BOARD_LINE = 5;
 int GameScene::BOARD_SIZE = 9;
 float GameScene::CELL_SIZE_X = 46.0f;
@@ -14,15 +15,11 @@ float GameScene::BOARD_OFFSET_X = 360.0f;
 float GameScene::BOARD_OFFSET_Y = 690.0f;
 float GameScene::CELL_DEFAULT_SCALE = 1.0f;
 
-namespace {
-// Neighbour offsets, counter-clockwise on screen from up-left.
-constexpr float NEIGHBOURS[6][3] = {{-1, 1, 0}, {-1, 0, 1}, {0, -1, 1}, {1, -1, 0}, {1, 0, -1}, {0, 1, -1}};
-} // namespace
-
 void GameScene::setBoardMetrics(int boardLine)
 {
-    BOARD_LINE = boardLine;
-    BOARD_SIZE = 2 * boardLine - 1;
+    METRICS = HexMetrics::of(boardLine);
+    BOARD_LINE = METRICS.side;
+    BOARD_SIZE = METRICS.size;
     // Only side 6 gets the small cells and only side 5 the full scale.
     const bool six = boardLine == 6;
     CELL_SIZE_X = six ? 37.8f : 46.0f;
@@ -93,7 +90,8 @@ eng::Vec3 GameScene::cube_round(eng::Vec3 cube)
 eng::Vec3 GameScene::cube_neighbor(eng::Vec3 cube, int direction)
 {
     const int d = ((direction % 6) + 6) % 6;
-    return {cube.x + NEIGHBOURS[d][0], cube.y + NEIGHBOURS[d][1], cube.z + NEIGHBOURS[d][2]};
+    const float dx = float(HexMetrics::DIRECTIONS[d][0]), dy = float(HexMetrics::DIRECTIONS[d][1]);
+    return {cube.x + dx, cube.y + dy, cube.z - dx - dy};
 }
 
 Cell* GameScene::cellAt(int a, int b) const

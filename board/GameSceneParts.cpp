@@ -33,13 +33,7 @@ GameScene::GameScene(BoardParts parts)
     eng::Random::seed(uint32_t(eng::Clock::now()));
 }
 
-GameScene::~GameScene()
-{
-    // A cell kept alive elsewhere must not write into a board that is gone.
-    for (auto& column : cells)
-        for (Cell* c : column)
-            if (c) c->hits.tieTo(nullptr, 0, 0);
-}
+GameScene::~GameScene() = default;
 
 void GameScene::callback_btn(Button*, TAG_BTN tag)
 {

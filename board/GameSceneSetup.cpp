@@ -109,20 +109,15 @@ void GameScene::initBoard()
 {
     const bool day = PlayerInfo::getInstance()->getBGColor() == 1;
     const int L = BOARD_LINE;
-    // The free-cell bits describe the table's cells only.
     for (auto& column : cells)
-        for (Cell*& c : column) {
-            if (c) c->hits.tieTo(nullptr, 0, 0);
-            c = nullptr;
-        }
-    freeCells_.clear();
+        for (Cell*& c : column) c = nullptr;
+    board_.reset(L);
     for (int x = 1 - L; x <= L - 1; ++x) {
         const int count = 2 * L - 1 - std::abs(x);
         for (int k = 0, y = getStartIndexY(x); k < count; ++k, --y) {
             const int a = x + L - 1, b = y + L - 1;
             Cell* cell = Cell::create();
             cells[a][b] = cell;
-            cell->hits.tieTo(&freeCells_, a, b);
             cell->index = eng::Vec2(float(a), float(b));
             cell->setPosition(index2pos({float(x), float(y), float(-x - y)}));
             addChild(cell, 15);

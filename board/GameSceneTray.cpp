@@ -13,59 +13,42 @@ constexpr float DEAL_DROP = -150.0f;     // pieces rise into their slots from he
 constexpr float DISABLE_DROP = -100.0f;
 const char* const SELECTABLE_TIMER = "tray.selectable";
 
-int randomBelow(int modulo)
-{
-    return eng::Random::next() % modulo;
-}
 } // namespace
+
+RandomState GameScene::randomState()
+{
+    return RandomState{eng::Random::state()};
+}
+
+void GameScene::setRandomState(const RandomState& r)
+{
+    eng::Random::setState(r.state);
+}
 
 int GameScene::pickBlockType(int limit)
 {
-    if (limit < 2) return 0;
-    const int r = randomBelow(100);
-    if (r < 7) return 0;
-    const int flowerBelow = limit < 7 ? 7 : score > 9999 ? 22 : score > 4999 ? 17 : 12;
-    if (r < flowerBelow) return 100;
-    const int d = randomBelow(7);
-    switch (d) {
-    case 0: return 200;
-    case 1: return 300 + randomBelow(4);
-    case 5: return 700 + randomBelow(6);
-    default: return (d + 2) * 100 + randomBelow(3);
-    }
+    RandomState r = randomState();
+    const int code = supply::pickBlockType(r, limit, score);
+    setRandomState(r);
+    return code;
 }
 
-int GameScene::getBlockCellCount(int code)
+Tray GameScene::trayPieces() const
 {
-    if (code == 100) return 7;
-    if (code == 200 || (code >= 300 && code <= 303) || (code >= 500 && code <= 502)) return 4;
-    if ((code >= 400 && code <= 402) || (code >= 700 && code <= 705)) return 3;
-    if (code >= 600 && code <= 602) return 2;
-    if (code >= 800 && code <= 802) return 5;
-    return 1;
-}
-
-bool GameScene::isPickAble(int code) const
-{
-    return fitsAnywhere(Block::fitShapeOf(code));
+    Tray t;
+    for (size_t k = 0; k < tray.size(); ++k)
+        if (tray[k]) t[k] = tray[k]->piece();
+    return t;
 }
 
 void GameScene::createDPBlock()
 {
     if (!isMyTurn()) return;
     SoundManager::getInstance()->playEffect(SOUND_NEW_BLOCKS);
-    const int limit = score < 5001 ? 11 : score < 10000 ? 18 : 28;
-    int codes[3] = {0, 0, 0};
-    // Without one empty cell nothing can ever fit; deal single cells rather than loop.
-    if (isPickAble(0)) {
-        do {
-            codes[0] = pickBlockType(limit);
-            const int c1 = getBlockCellCount(codes[0]);
-            codes[1] = pickBlockType(limit - c1 + 1);
-            const int c2 = getBlockCellCount(codes[1]);
-            codes[2] = pickBlockType(limit - c1 - c2 + 2);
-        } while (!isPickAble(codes[0]) && !isPickAble(codes[1]) && !isPickAble(codes[2]));
-    }
+    RandomState r = randomState();
+    const std::array<int, 3> dealt = supply::deal(board_, r, score);
+    setRandomState(r);
+    const int codes[3] = {dealt[0], dealt[1], dealt[2]};
     createDPBlock(codes);
     if (GameManager::getInstance()->isCorrectMode(MODE_MULTI)) {
         if (lastDrop == eng::Vec2(-1, -1)) {
@@ -77,18 +60,10 @@ void GameScene::createDPBlock()
     }
 }
 
-bool GameScene::anyFrozenCell() const
-{
-    for (int a = 0; a < BOARD_SIZE; ++a)
-        for (int b = 0; b < BOARD_SIZE; ++b)
-            if (cells[a][b] && cells[a][b]->frozen) return true;
-    return false;
-}
-
 void GameScene::createDPBlock(const int* codes)
 {
     traySelectable = false;
-    const bool frozen = missions_->dealsFrozenPieces();
+    const bool frozen = missions_->mission().dealsFrozenPieces(board_);
     for (size_t k = 0; k < 3; ++k) {
         Block* piece = tray[k];
         piece->createBlock(codes[k], frozen);

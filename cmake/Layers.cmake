@@ -9,7 +9,11 @@
 #
 # A folder belongs to the layer that names the longest prefix of its path
 # (bridge/dispatch/ is not bridge/).
-set(TESS_LAYERS engine bridge session ui services screens dispatch app platform)
+set(TESS_LAYERS boardmodel engine bridge session ui services screens dispatch app platform)
+# The board's rules as plain values: no engine, only the standard library. It
+# stands below the engine so that every layer, and the match server, may use it.
+set(TESS_LAYER_boardmodel_DIRS board/model)
+set(TESS_STD_ONLY board/model)
 set(TESS_LAYER_engine_DIRS engine)
 set(TESS_LAYER_bridge_DIRS bridge)
 set(TESS_LAYER_session_DIRS app/session)
@@ -48,11 +52,17 @@ function(tess_layer_sources layer out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# One library per game layer, each linking the one below (engine/ is built on its own).
+# One library per game layer, each linking the one below (engine/ is built on
+# its own). The board model links nothing; the first layer above the engine
+# links both.
 function(tess_game_layers)
-  set(below engine)
+  tess_layer_sources(boardmodel model_srcs)
+  add_library(boardmodel STATIC ${model_srcs})
+  target_include_directories(boardmodel PUBLIC ${CMAKE_SOURCE_DIR})
+  tess_warnings(boardmodel)
+  set(below engine boardmodel)
   foreach(layer ${TESS_LAYERS})
-    if(layer STREQUAL "engine" OR layer STREQUAL "platform")
+    if(layer STREQUAL "boardmodel" OR layer STREQUAL "engine" OR layer STREQUAL "platform")
       continue()
     endif()
     tess_layer_sources(${layer} srcs)

@@ -52,4 +52,8 @@ bool Random::isLocked() { return pcg().locked; }
 
 void Random::unlock() { pcg().locked = false; }
 
+uint64_t Random::state() { return pcg().state; }
+
+void Random::setState(uint64_t s) { pcg().state = s; }
+
 } // namespace eng

@@ -14,6 +14,10 @@ public:
     static bool isLocked();
     // Lifts the lock (tests).
     static void unlock();
+    // The generator's whole state, to carry the stream elsewhere and back (the
+    // board's rules draw from a copy; a resumed game restores it).
+    static uint64_t state();
+    static void setState(uint64_t s);
 };
 
 } // namespace eng

@@ -9,7 +9,6 @@
 #include "stage/EndlessPopup.h"
 #include "stage/GameoverPopup.h"
 #include "stage/PausePopup.h"
-#include "stage/StageMissions.h"
 #include "stage/StageStartPopup.h"
 
 namespace {
@@ -35,9 +34,8 @@ void InGamePopups::addPopup(eng::Node* popup)
 MissionFigures InGamePopups::currentMission() const
 {
     MissionFigures f;
-    const auto* m = dynamic_cast<const StageMissions*>(&board().missions());
-    if (!m) return f;
-    f.type = m->missionType;
+    const MissionState* m = &board().missions().mission();
+    f.type = m->type;
     f.score = board().getScore();
     f.scoreGoal = m->scoreGoal;
     f.lifeLeft = m->lifeLeft;
@@ -58,15 +56,13 @@ void InGamePopups::showStageStartPopup()
 {
     StageStartPopup* popup = StageStartPopup::create();
     if (!popup) return;
-    const auto* m = dynamic_cast<const StageMissions*>(&board().missions());
-    if (m) {
-        switch (m->missionType) {
-        case 1: popup->setScoreMissionInfo(m->scoreGoal); break;
-        case 2: popup->setLifeMissionInfo(m->lifeTotal); break;
-        case 4: popup->setIceMissionInfo(m->iceTotal); break;
-        case 8: popup->setColorMissionInfo(m->colorShown.data(), m->colorTotal.data()); break;
-        default: break;
-        }
+    const MissionState& m = board().missions().mission();
+    switch (m.type) {
+    case MISSION_SCORE: popup->setScoreMissionInfo(m.scoreGoal); break;
+    case MISSION_LIFE: popup->setLifeMissionInfo(m.lifeTotal); break;
+    case MISSION_ICE: popup->setIceMissionInfo(m.iceTotal); break;
+    case MISSION_COLOR: popup->setColorMissionInfo(m.colorShown.data(), m.colorTotal.data()); break;
+    default: break;
     }
     popup->setGameScene(&board());
     addPopup(popup);
@@ -104,12 +100,12 @@ void InGamePopups::drawGameoverPopup(float)
         const MissionFigures f = currentMission();
         const int moves = g.getMoveCount();
         switch (f.type) {
-        case 1: popup->setScoreMissionInfo(f.score, f.scoreGoal, moves); break;
-        case 2: popup->setLifeMissionInfo(f.lifeLeft, f.lifeTotal, moves); break;
-        case 4: popup->setIceMissionInfo(f.iceLeft, f.iceTotal, moves); break;
-        case 8: {
-            const auto* m = dynamic_cast<const StageMissions*>(&g.missions());
-            popup->setColorMissionInfo(m->colorShown.data(), m->colorLeft.data(), m->colorTotal.data(), moves);
+        case MISSION_SCORE: popup->setScoreMissionInfo(f.score, f.scoreGoal, moves); break;
+        case MISSION_LIFE: popup->setLifeMissionInfo(f.lifeLeft, f.lifeTotal, moves); break;
+        case MISSION_ICE: popup->setIceMissionInfo(f.iceLeft, f.iceTotal, moves); break;
+        case MISSION_COLOR: {
+            const MissionState& m = g.missions().mission();
+            popup->setColorMissionInfo(m.colorShown.data(), m.colorLeft.data(), m.colorTotal.data(), moves);
             break;
         }
         default: break;

@@ -103,8 +103,7 @@ void ItemsAndContinue::releaseDragged()
         g.returnHome(itemPlusPiece);
     } else if (itemMinusMode) {
         if (g.checkRemoveAble()) {
-            g.setDropBlockItemMinus();
-            g.finishRemoverDrop(false);
+            g.finishRemoverDrop(g.setDropBlockItemMinus(), false);
         } else {
             sound->playEffect(SOUND_RETURN);
             g.returnHome(itemMinusPiece);
@@ -112,8 +111,7 @@ void ItemsAndContinue::releaseDragged()
     } else if (!continueMode) {
         sound->playEffect(SOUND_RETURN);
     } else if (g.checkRemoveAble()) {
-        g.setDropContinueBlock();
-        g.finishRemoverDrop(true);
+        g.finishRemoverDrop(g.setDropContinueBlock(), true);
     } else {
         sound->playEffect(SOUND_RETURN);
         for (Block* piece : continuePieces) g.returnHome(piece);
@@ -171,11 +169,7 @@ void ItemsAndContinue::pressItemCancel()
 
 bool ItemsAndContinue::isUseableItemMinus() const
 {
-    const GameScene& g = board();
-    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
-        for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-            if (const Cell* c = g.cellAt(a, b); c && c->hits > 0) return true;
-    return false;
+    return board().state().anyFilled();
 }
 
 void ItemsAndContinue::setItemPlus()
@@ -228,101 +222,57 @@ void ItemsAndContinue::resetItemMinus()
 
 // --- placing the pieces -----------------------------------------------------------
 
-int ItemsAndContinue::setDropBlockItemPlus()
+MoveOutcome ItemsAndContinue::setDropBlockItemPlus()
 {
     GameScene& g = board();
     Block* piece = g.getDragged();
-    if (!itemPlusMode || !piece || !piece->cell(0)) return 0;
+    if (!itemPlusMode || !piece || !piece->cell(0)) return {};
     const eng::Vec2 anchor = g.anchorIndexOf(piece);
+    const MoveOutcome move = g.placePiece(piece, anchor);
+    if (!move.done) return move;
     g.lastDrop = anchor;
-    int placed = 0;
-    for (const Cell* c : piece->cells) {
-        if (!c) continue;
-        const int last = GameScene::BOARD_SIZE - 1;
-        const int a = std::clamp(int(anchor.x + c->index.x), 0, last);
-        const int b = std::clamp(int(anchor.y + c->index.y), 0, last);
-        Cell* target = g.cellAt(a, b);
-        if (!target) continue;
-        if (target->picture) target->removeChild(target->picture);
-        if ((target->picture = eng::Sprite::create("res/ingame/hexa0.webp"))) {
-            target->picture->setScale(GameScene::CELL_DEFAULT_SCALE);
-            target->addChild(target->picture);
-        }
-        target->contentCode = 0;
-        target->hits = 1;
-        ++placed;
-    }
     PlayerInfo* info = PlayerInfo::getInstance();
     info->setItemPlus(std::max(info->getItemPlus() - 1, 0));
     shownItemPlus = info->getItemPlus();
     if (itemPlusNumber) itemPlusNumber->setNum(countText(shownItemPlus));
     resetItemPlus();
     g.countMove();
-    return placed + g.checkBoardLine();
+    g.showOutcome(move);
+    return move;
 }
 
-void ItemsAndContinue::applyRemover()
+MoveOutcome ItemsAndContinue::applyRemover()
 {
     GameScene& g = board();
-    Block* piece = g.getDragged();
-    const eng::Vec2 anchor = g.anchorIndexOf(piece);
+    const eng::Vec2 anchor = g.anchorIndexOf(g.getDragged());
     g.lastDrop = anchor;
-    bool removed = false, iceBroken = false;
-    using namespace eng::act;
-    for (const Cell* c : piece->cells) {
-        if (!c) continue;
-        Cell* target = g.cellAt(int(anchor.x + c->index.x), int(anchor.y + c->index.y));
-        if (!target) continue;
-        if (target->frozen) {
-            if (eng::Sprite* ice = target->icePicture) {
-                ice->runAction(sequence({easeOut(scaleTo(0.2f, 1.1f), 2), easeIn(scaleTo(0.4f, 0), 3), removeSelf()}));
-            }
-            target->icePicture = nullptr;
-            target->frozen = false;
-            g.missions().onIceBroken(target);
-            iceBroken = true;
-        } else {
-            target->hits -= 1;
-            if (target->hpNumber) target->hpNumber->setNum(target->hits);
-        }
-        if (target->hits >= 1 || target->contentCode == Cell::CELL_EMPTY) continue;
-        g.missions().onCellCleared(target->contentCode);
-        if (target->picture) {
-            target->picture->runAction(sequence({easeOut(scaleTo(0.2f, GameScene::CELL_DEFAULT_SCALE * 1.1f), 2),
-                                                 easeIn(scaleTo(0.4f, 0), 3), removeSelf()}));
-        }
-        target->picture = nullptr;
-        target->hpNumber = nullptr;
-        target->contentCode = Cell::CELL_EMPTY;
-        target->hits = 0;
-        removed = true;
-    }
-    if (removed) SoundManager::getInstance()->playEffect(SOUND_LINE_CLEAR);
-    if (iceBroken) SoundManager::getInstance()->playEffect(SOUND_ICE_BREAK);
+    return g.setDropRemover(anchor);
 }
 
-void ItemsAndContinue::setDropBlockItemMinus()
+MoveOutcome ItemsAndContinue::setDropBlockItemMinus()
 {
     Block* piece = board().getDragged();
-    if (!itemMinusMode || !piece || !piece->cell(0)) return;
-    applyRemover();
+    if (!itemMinusMode || !piece || !piece->cell(0)) return {};
+    const MoveOutcome move = applyRemover();
     PlayerInfo* info = PlayerInfo::getInstance();
     info->setItemMinus(std::max(info->getItemMinus() - 1, 0));
     shownItemMinus = info->getItemMinus();
     if (itemMinusNumber) itemMinusNumber->setNum(countText(shownItemMinus));
     resetItemMinus();
+    return move;
 }
 
-void ItemsAndContinue::setDropContinueBlock()
+MoveOutcome ItemsAndContinue::setDropContinueBlock()
 {
     Block* piece = board().getDragged();
-    if (!continueMode || !piece || !piece->cell(0)) return;
-    applyRemover();
+    if (!continueMode || !piece || !piece->cell(0)) return {};
+    const MoveOutcome move = applyRemover();
     putAway(piece);
     const bool anyLeft = std::any_of(continuePieces.begin(), continuePieces.end(), [](Block* p) { return p->isVisible(); });
-    if (anyLeft) return;
+    if (anyLeft) return move;
     continueMode = false;
     board().setDPBlockEnable();
+    return move;
 }
 
 // --- the continue ------------------------------------------------------------------
@@ -339,7 +289,7 @@ void ItemsAndContinue::continueGame()
     for (int a = 0; a < GameScene::BOARD_SIZE; ++a) {
         for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
             Cell* c = g.cellAt(a, b);
-            if (!c || c->hits <= 0 || !c->overPicture) continue;
+            if (!c || !g.state().at(a, b).filled() || !c->overPicture) continue;
             using namespace eng::act;
             c->overPicture->runAction(sequence({animate(backwards, 0.035f, false), removeSelf()}));
             c->overPicture = nullptr;

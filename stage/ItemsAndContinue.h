@@ -9,6 +9,7 @@
 // placed, never below a count of 1; the continue is paid for by the result
 // popup before continueGame runs.
 #include "board/BoardItems.h"
+#include "board/model/MoveOutcome.h"
 
 #include <array>
 
@@ -37,9 +38,9 @@ public:
     // True when some board cell is filled, so the remover has something to take.
     bool isUseableItemMinus() const;
 
-    int setDropBlockItemPlus() override;
-    void setDropBlockItemMinus() override;
-    void setDropContinueBlock() override;
+    MoveOutcome setDropBlockItemPlus() override;
+    MoveOutcome setDropBlockItemMinus() override;
+    MoveOutcome setDropContinueBlock() override;
     void continueGame() override;
 
     bool itemPlusMode = false, itemMinusMode = false, continueMode = false;
@@ -59,7 +60,7 @@ private:
     void showItemAlert();
     void putAway(Block* piece);
     // Takes one layer off every board cell under the dragged remover piece.
-    void applyRemover();
+    MoveOutcome applyRemover();
     bool anyModeOn() const { return itemPlusMode || itemMinusMode || continueMode; }
     int shownItemPlus = -1, shownItemMinus = -1;
 };

@@ -325,9 +325,9 @@ bool MapCreateScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
     painting = true;
     int a = 0, b = 0;
     if (cellAtPoint(touch->getLocation(), a, b)) {
-        if (Cell* cell = cellAt(a, b)) {
+        if (cellAt(a, b)) {
             strokeOnBoard = true;
-            if (tool == TOOL_ICE) iceAdds = !cell->frozen;
+            if (tool == TOOL_ICE) iceAdds = !state().at(a, b).frozen;
         } else {
             resetDropBlock();
             strokeOnBoard = false;
@@ -363,61 +363,26 @@ void MapCreateScene::dropBlock(eng::Vec2 point)
 {
     int a = 0, b = 0;
     if (!cellAtPoint(point, a, b)) return;
-    Cell* cell = cellAt(a, b);
-    if (!cell) return;
+    if (!cellAt(a, b)) return;
     if (!strokeOnBoard || tool == TOOL_ERASER) {
-        removeCell(cell);
+        removeCell(a, b);
         return;
     }
+    const CellState& cell = state().at(a, b);
     if (tool >= 0 && tool <= 8) {
-        paintCell(cell, tool, 1);   // an ice cover stays
+        paintCell(a, b, tool, 1);   // an ice cover stays
     } else if (tool == TOOL_ICE) {
-        if (cell->hits < 1) return;
-        if (iceAdds && !cell->frozen) setIce(cell, true);
-        else if (!iceAdds && cell->frozen) setIce(cell, false);
+        if (!cell.filled()) return;
+        if (iceAdds != cell.frozen) setIce(a, b, iceAdds);
     } else if (tool == TOOL_HP) {
-        paintCell(cell, Cell::CELL_HP, hpValue);
+        paintCell(a, b, Cell::CELL_HP, hpValue);
     }
 }
 
-void MapCreateScene::paintCell(Cell* cell, int code, int hits)
+void MapCreateScene::removeCell(int a, int b)
 {
-    if (cell->picture) cell->picture->removeFromParent();   // takes its hp number with it
-    cell->picture = nullptr;
-    cell->hpNumber = nullptr;
-    cell->picture = eng::Sprite::create(code == Cell::CELL_HP ? "res/ingame/hexa_hp.webp" : colourPicture(code));
-    if (cell->picture) {
-        cell->picture->setScale(CELL_DEFAULT_SCALE);
-        cell->addChild(cell->picture);
-    }
-    cell->contentCode = code;
-    cell->hits = hits;
-    if (code == Cell::CELL_HP && cell->picture) cell->showHpNumber();
-}
-
-void MapCreateScene::setIce(Cell* cell, bool on)
-{
-    if (!on) {
-        if (cell->icePicture) cell->icePicture->removeFromParent();
-        cell->icePicture = nullptr;
-        cell->frozen = false;
-        return;
-    }
-    if ((cell->icePicture = eng::Sprite::create("res/ingame/hexa_ice.webp"))) {
-        cell->icePicture->setScale(CELL_DEFAULT_SCALE);
-        cell->addChild(cell->icePicture, 5);
-    }
-    cell->frozen = true;
-}
-
-void MapCreateScene::removeCell(Cell* cell)
-{
-    setIce(cell, false);
-    if (cell->picture) cell->picture->removeFromParent();
-    cell->picture = nullptr;
-    cell->hpNumber = nullptr;
-    cell->contentCode = Cell::CELL_EMPTY;
-    cell->hits = 0;
+    setIce(a, b, false);
+    setCellContent(a, b, Cell::CELL_EMPTY, 0);
 }
 
 void MapCreateScene::clearBoard()
@@ -425,7 +390,7 @@ void MapCreateScene::clearBoard()
     eng::log("reset");
     for (int a = 0; a < MAX_BOARD_SIZE; ++a)
         for (int b = 0; b < MAX_BOARD_SIZE; ++b)
-            if (Cell* cell = cellAt(a, b)) removeCell(cell);
+            if (cellAt(a, b)) removeCell(a, b);
 }
 
 // --- the map file ----------------------------------------------------------------------
@@ -440,8 +405,8 @@ MapData MapCreateScene::currentMap() const
     std::copy(colorLeft.begin(), colorLeft.end(), map.colorGoals.begin());
     for (int a = 0; a < MAX_BOARD_SIZE; ++a)
         for (int b = 0; b < MAX_BOARD_SIZE; ++b)
-            if (const Cell* cell = cellAt(a, b); cell && cell->hits > 0)
-                map.cells[size_t(a)][size_t(b)] = {cell->contentCode, cell->hits, cell->frozen};
+            if (const CellState& cell = state().at(a, b); cell.filled())
+                map.cells[size_t(a)][size_t(b)] = {cell.code, cell.hits, cell.frozen};
     return map;
 }
 
@@ -481,10 +446,9 @@ void MapCreateScene::loadMap(int stage)
     for (int a = 0; a < map.boardSize(); ++a)
         for (int b = 0; b < map.boardSize(); ++b) {
             const MapCell& record = map.cells[size_t(a)][size_t(b)];
-            Cell* cell = cellAt(a, b);
-            if (!cell || record.code == Cell::CELL_EMPTY) continue;
-            paintCell(cell, record.code, record.hits);
-            if (record.frozen) setIce(cell, true);
+            if (!cellAt(a, b) || record.code == Cell::CELL_EMPTY) continue;
+            paintCell(a, b, record.code, record.hits);
+            if (record.frozen) setIce(a, b, true);
         }
     setMissionType(missionType);
     auto show = [this](int tag, int value) {

@@ -46,7 +46,7 @@ public:
     void setDropBlock(int tool);
     void resetDropBlock();
     void dropBlock(eng::Vec2 point);
-    void removeCell(Cell* cell);
+    void removeCell(int a, int b);
     void saveMap();
     void loadMap(int stage);
 
@@ -82,8 +82,8 @@ private:
     void storeBox(eng::EditBox* box);
     void showLevel();
     void clearBoard();
-    void paintCell(Cell* cell, int code, int hits);
-    void setIce(Cell* cell, bool on);
+    void paintCell(int a, int b, int code, int hits) { setCellContent(a, b, code, hits); }
+    void setIce(int a, int b, bool on) { setCellFrozen(a, b, on); }
     bool cellAtPoint(eng::Vec2 point, int& a, int& b) const;
 
     int tool = TOOL_NONE;

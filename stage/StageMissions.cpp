@@ -62,13 +62,16 @@ Json::Value intArray(const int* v, size_t n)
     return a;
 }
 
+const BoardMissions* liveMissions = nullptr;
+
 Json::Value dumpMission()
 {
+    // Only a board whose missions are a stage's has a mission to show.
     const GameScene* g = runningGameScene();
-    const auto* m = g ? dynamic_cast<const StageMissions*>(&g->missions()) : nullptr;
-    if (!m) return Json::Value(Json::nullValue);
+    if (!g || !liveMissions || &g->missions() != liveMissions) return Json::Value(Json::nullValue);
+    const MissionState* m = &g->missions().mission();
     Json::Value v(Json::objectValue);
-    v["type"] = m->missionType;
+    v["type"] = m->type;
     Json::Value goals(Json::objectValue), left(Json::objectValue);
     goals["score"] = m->scoreGoal;
     goals["life"] = m->lifeTotal;
@@ -85,14 +88,20 @@ Json::Value dumpMission()
     v["moveCount"] = g->getMoveCount();
     v["tutorialStep"] = g->tutorial().getTutorialStep();
     v["iceBroken"] = m->iceBroken;
-    v["won"] = m->checkMissionClear();
+    v["won"] = m->isCleared(g->getScore());
     return v;
 }
 
 } // namespace
 
+StageMissions::~StageMissions()
+{
+    if (liveMissions == this) liveMissions = nullptr;
+}
+
 StageMissions::StageMissions()
 {
+    liveMissions = this;
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -117,62 +126,17 @@ void StageMissions::loadMap(int stage)
     g.setBoardInfo();
     g.initBoard();
 
-    missionType = map.missionType;
-    switch (missionType) {
-    case MISSION_SCORE: scoreGoal = map.scoreGoal; break;
-    case MISSION_LIFE: break;
-    case MISSION_ICE: iceLeft = iceTotal = map.iceGoal; break;
-    default:
-        colorShown.fill(Cell::CELL_EMPTY);
-        for (size_t c = 0, shown = 0; c < map.colorGoals.size(); ++c) {
-            colorLeft[c] = colorTotal[c] = map.colorGoals[c];
-            // Only the first three asked-for colours are shown and counted.
-            if (map.colorGoals[c] > 0 && shown < colorShown.size()) colorShown[shown++] = int(c);
-        }
-        break;
-    }
-
     for (int a = 0; a < map.boardSize(); ++a)
         for (int b = 0; b < map.boardSize(); ++b) {
             const MapCell& record = map.cells[size_t(a)][size_t(b)];
-            if (record.code == Cell::CELL_EMPTY) continue;
-            if (Cell* cell = g.cellAt(a, b)) applyRecord(cell, record.code, record.hits, record.frozen);
+            if (record.code != Cell::CELL_EMPTY) g.setCellContent(a, b, record.code, record.hits, record.frozen);
         }
-    if (missionType == MISSION_LIFE) lifeLeft = lifeTotal = hpHitsLeft();
-}
-
-void StageMissions::applyRecord(Cell* cell, int code, int hits, bool frozen)
-{
-    const float scale = GameScene::CELL_DEFAULT_SCALE;
-    cell->contentCode = code;
-    if ((cell->picture = eng::Sprite::create(contentPicture(code)))) {
-        cell->picture->setScale(scale);
-        cell->addChild(cell->picture);
-    }
-    cell->hits = hits;
-    if (code == Cell::CELL_HP && cell->picture) cell->showHpNumber();
-    if (frozen) {
-        if ((cell->icePicture = eng::Sprite::create("res/ingame/hexa_ice.webp"))) {
-            cell->icePicture->setScale(scale);
-            cell->addChild(cell->icePicture, 5);
-        }
-        cell->frozen = true;
-    }
-}
-
-int StageMissions::hpHitsLeft() const
-{
-    long long sum = 0;
-    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
-        for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-            if (const Cell* c = board().cellAt(a, b); c && c->contentCode == Cell::CELL_HP) sum += std::max(int(c->hits), 0);
-    // The map's hits are any 32-bit numbers; their sum must not wrap.
-    return int(std::min<long long>(sum, INT_MAX));
+    state.start(map.missionType, map.scoreGoal, map.iceGoal, map.colorGoals, g.state());
 }
 
 void StageMissions::drawMissionMenu()
 {
-    switch (missionType) {
+    switch (state.type) {
     case MISSION_SCORE: drawScoreMenu(); break;
     case MISSION_LIFE: drawLifeMenu(); break;
     case MISSION_ICE: drawIceMenu(); break;
@@ -202,7 +166,7 @@ void StageMissions::drawScoreMenu()
             gauge->addChild(scoreGaugeFill, 1);
         }
     }
-    missionNumber = SpriteNumber::create(scoreText(g.getScore(), scoreGoal), 360, MISSION_Y, 19, 22, 0,
+    missionNumber = SpriteNumber::create(scoreText(g.getScore(), state.scoreGoal), 360, MISSION_Y, 19, 22, 0,
                                          "res/ingame/num_mission", "webp");
     g.addChild(missionNumber, HUD_Z);
 }
@@ -211,7 +175,7 @@ void StageMissions::drawLifeMenu()
 {
     drawStageMarker();
     picture(board(), "res/ingame/hexa_hp.webp", 313, MISSION_Y);
-    missionNumber = missionCount(lifeLeft, 360);
+    missionNumber = missionCount(state.lifeLeft, 360);
     board().addChild(missionNumber, HUD_Z);
 }
 
@@ -219,53 +183,48 @@ void StageMissions::drawIceMenu()
 {
     drawStageMarker();
     picture(board(), "res/ingame/hexa_ice.webp", 313, MISSION_Y);
-    missionNumber = missionCount(iceLeft, 360);
+    missionNumber = missionCount(state.iceLeft, 360);
     board().addChild(missionNumber, HUD_Z);
 }
 
 void StageMissions::drawColorMenu()
 {
     drawStageMarker();
-    const int n = shownColours();
+    const int n = state.shownColours();
     for (int i = 0; i < n; ++i) {
         const float x = 360.0f - 85.0f * float(n - 1) + 170.0f * float(i);
-        const int colour = colorShown[size_t(i)];
+        const int colour = state.colorShown[size_t(i)];
         picture(board(), contentPicture(colour), x - 10, MISSION_Y);
-        colorNumbers[size_t(i)] = missionCount(colorLeft[size_t(colour)], x + 37);
+        colorNumbers[size_t(i)] = missionCount(state.colorLeft[size_t(colour)], x + 37);
         board().addChild(colorNumbers[size_t(i)], HUD_Z);
     }
-}
-
-int StageMissions::shownColours() const
-{
-    return int(std::count_if(colorShown.begin(), colorShown.end(), [](int c) { return c >= 0 && c < 9; }));
 }
 
 void StageMissions::refreshMissionInfo()
 {
     GameScene& g = board();
-    switch (missionType) {
+    state.refresh(g.state());
+    switch (state.type) {
     case MISSION_SCORE: {
         if (scoreGaugeFill && scoreGaugeFill->getTexture()) {
             // A score past the goal still draws a full gauge, never more.
-            const float f = scoreGaugeFraction(g.getScore(), scoreGoal);
+            const float f = scoreGaugeFraction(g.getScore(), state.scoreGoal);
             eng::Texture* t = scoreGaugeFill->getTexture();
             scoreGaugeFill->setTextureRect(eng::Rect(0, 0, f * float(t->width()), float(t->height())));
         }
-        if (missionNumber) missionNumber->setNum(scoreText(g.getScore(), scoreGoal));
+        if (missionNumber) missionNumber->setNum(scoreText(g.getScore(), state.scoreGoal));
         break;
     }
     case MISSION_LIFE:
-        lifeLeft = hpHitsLeft();
-        if (missionNumber) missionNumber->setNum(countText(lifeLeft));
+        if (missionNumber) missionNumber->setNum(countText(state.lifeLeft));
         break;
     case MISSION_ICE:
-        if (missionNumber) missionNumber->setNum(countText(iceLeft));
+        if (missionNumber) missionNumber->setNum(countText(state.iceLeft));
         break;
     case MISSION_COLOR:
-        for (size_t i = 0; i < colorShown.size(); ++i)
-            if (colorNumbers[i] && colorShown[i] >= 0 && colorShown[i] < 9)
-                colorNumbers[i]->setNum(countText(colorLeft[size_t(colorShown[i])]));
+        for (size_t i = 0; i < state.colorShown.size(); ++i)
+            if (colorNumbers[i] && state.colorShown[i] >= 0 && state.colorShown[i] < MissionState::COLOURS)
+                colorNumbers[i]->setNum(countText(state.colorLeft[size_t(state.colorShown[i])]));
         break;
     default: break;
     }
@@ -273,68 +232,15 @@ void StageMissions::refreshMissionInfo()
 
 bool StageMissions::checkMissionClear() const
 {
-    switch (missionType) {
-    case MISSION_SCORE: return board().getScore() >= scoreGoal;
-    case MISSION_LIFE: return lifeLeft == 0;
-    case MISSION_ICE: return iceLeft == 0;
-    case MISSION_COLOR:
-        for (int left : colorLeft)
-            if (left > 0) return false;
-        return true;
-    default: return false;
-    }
+    return state.isCleared(board().getScore());
 }
 
-void StageMissions::onIceBroken(Cell*)
+void StageMissions::countMove(const MoveOutcome& move)
 {
-    iceLeft = std::max(iceLeft - 1, 0);
-    iceBroken = true;
-}
-
-void StageMissions::onCellCleared(int code)
-{
-    const bool counted = std::find(colorShown.begin(), colorShown.end(), code) != colorShown.end();
-    if (counted && code >= 0 && code < int(colorLeft.size())) colorLeft[size_t(code)] = std::max(colorLeft[size_t(code)] - 1, 0);
-}
-
-bool StageMissions::dealsFrozenPieces() const
-{
-    return missionType == MISSION_ICE && !board().anyFrozenCell();
+    state.count(move);
 }
 
 void StageMissions::increateIceBlock()
 {
-    if (iceBroken) {
-        iceBroken = false;
-        return;
-    }
-    GameScene& g = board();
-    Cell* candidates[GameScene::MAX_BOARD_SIZE * GameScene::MAX_BOARD_SIZE];
-    int count = 0;
-    for (int a = 0; a < GameScene::BOARD_SIZE; ++a) {
-        for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
-            Cell* c = g.cellAt(a, b);
-            if (!c || c->contentCode == Cell::CELL_EMPTY || c->frozen) continue;
-            const eng::Vec3 cube = GameScene::arrayIndex2cube({float(a), float(b)});
-            for (int d = 0; d < 6; ++d) {
-                const eng::Vec2 n = GameScene::cube2arrayIndex(GameScene::cube_neighbor(cube, d));
-                const Cell* next = g.cellAt(int(n.x), int(n.y));
-                if (next && next->frozen) {
-                    candidates[count++] = c;
-                    break;
-                }
-            }
-        }
-    }
-    if (count == 0) return;
-    Cell* c = candidates[eng::Random::next() % count];
-    // Spread ice keeps its picture's own size, unlike the map's.
-    if (eng::Sprite* ice = eng::Sprite::create("res/ingame/hexa_ice.webp")) {
-        ice->setOpacity(0);
-        c->addChild(ice, 5);
-        c->icePicture = ice;
-        ice->runAction(eng::act::fadeTo(0.5f, 255));
-    }
-    c->frozen = true;
-    SoundManager::getInstance()->playEffect(SOUND_ICE_SPREAD);
+    board().spreadIce(state);
 }

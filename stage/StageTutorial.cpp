@@ -9,12 +9,6 @@
 namespace {
 bool atStage(int level) { return PlayerInfo::getInstance()->getLevel() == level; }
 
-void setUsable(GameScene& g, bool usable)
-{
-    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
-        for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-            if (Cell* c = g.cellAt(a, b)) c->usable = usable;
-}
 } // namespace
 
 const std::array<StageTutorial::Step, 3>& StageTutorial::steps()
@@ -52,20 +46,19 @@ void StageTutorial::setTutorialStep()
     GameScene& g = board();
     const int s = tutorialStep;
     if (s <= 2) {
-        setUsable(g, false);
+        g.setAllCellsUsable(false);
         const Step& step = steps()[size_t(s)];
         const int codes[3] = {0, step.piece, 0};
         g.createDPBlock(codes);
         // One piece at a time: only the middle one stays.
         g.getTray(0)->clearBlock();
         g.getTray(2)->clearBlock();
-        for (auto [a, b] : step.cells)
-            if (Cell* c = g.cellAt(a, b)) c->usable = true;
+        for (auto [a, b] : step.cells) g.setCellUsable(a, b, true);
         for (auto [a, b] : step.cells)
             if (Cell* c = g.cellAt(a, b)) setGuideIcon(c, 0);
         if (s == 2) showGuideTip("vertical");
     } else if (s == 3) {
-        setUsable(g, true);
+        g.setAllCellsUsable(true);
         showGuideTip("score");
     }
 }

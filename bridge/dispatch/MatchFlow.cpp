@@ -26,8 +26,7 @@ MatchFlow* running = nullptr;
 // The shapes a tray can be dealt; anything else in an event is refused.
 bool isDealCode(int code)
 {
-    const auto& codes = Block::dealCodes();
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
+    return Piece::isDealCode(code);
 }
 
 eng::Sprite* picture(eng::Node* parent, const std::string& file, float x, float y, int z)
@@ -253,25 +252,14 @@ void MatchFlow::setMultiInfo(float dt)
 
 bool MatchFlow::fitsAt(int slot, int column, int row) const
 {
-    const Block* piece = board().getTray(slot);
-    if (!piece || !piece->isEnabledBlock()) return false;
-    for (const Cell* c : piece->cells) {
-        if (!c || !c->picture) continue;
-        const Cell* target = board().cellAt(column + int(c->index.x), row + int(c->index.y));
-        if (!target || target->hits >= 1 || !target->usable) return false;
-    }
-    return true;
+    return board().state().fits(board().trayPieces()[size_t(slot)], column, row);
 }
 
 void MatchFlow::place(const MULTI_DATA& d, bool deal)
 {
     GameScene& g = board();
-    Block* piece = g.getTray(d.values[0]);
-    g.setDragged(piece);
-    const int gain = g.setDropBlock(piece, {float(d.values[1]), float(d.values[2])});
-    g.setDragged(nullptr);
-    g.setScore(g.getScore() + gain);
-    g.refreshMissionInfo();
+    const MoveOutcome move = g.setDropBlock(g.getTray(d.values[0]), {float(d.values[1]), float(d.values[2])});
+    g.settleMove(move);
     g.resetPickBlockWithoutMulti();
     if (deal) {
         const int codes[3] = {d.values[3], d.values[4], d.values[5]};

@@ -79,23 +79,12 @@ protected:
 
     static Cell* fill(GameScene* g, int a, int b, int code = 1, int hits = 1, bool frozen = false)
     {
-        Cell* c = g->cellAt(a, b);
-        if (!c) return nullptr;
-        char name[48];
-        std::snprintf(name, sizeof name, code == Cell::CELL_HP ? "res/ingame/hexa_hp.webp" : "res/ingame/hexa%d.webp", code);
-        if (c->picture) c->removeChild(c->picture);
-        c->picture = eng::Sprite::create(name);
-        c->picture->setScale(GameScene::CELL_DEFAULT_SCALE);
-        c->addChild(c->picture);
-        c->contentCode = code;
-        c->hits = hits;
-        if (frozen) {
-            c->icePicture = eng::Sprite::create("res/ingame/hexa_ice.webp");
-            c->addChild(c->icePicture, 5);
-            c->frozen = true;
-        }
-        return c;
+        g->setCellContent(a, b, code, hits, frozen);
+        return g->cellAt(a, b);
     }
+
+    // The rules' view of cell (a, b).
+    static const CellState& at(const GameScene* g, int a, int b) { return g->state().at(a, b); }
 
     // Fills every board cell of the array positions in `cells`.
     static void fillAll(GameScene* g, const std::vector<std::pair<int, int>>& cells, int code = 1)

@@ -47,7 +47,7 @@ TEST_F(BlockTest, CatalogueShapesAreWellFormed)
             EXPECT_TRUE(touches) << code << " cell " << i;
         }
         piece->createBlock(code, false);
-        for (int i = 0; i < int(cells.size()); ++i) EXPECT_EQ(piece->cell(i)->contentCode, code / 100) << code;
+        EXPECT_EQ(piece->piece().colour(), code / 100) << code;
         for (int i = int(cells.size()); i < Block::MAX_CELLS; ++i) EXPECT_EQ(piece->cell(i), nullptr) << code;
         EXPECT_EQ(piece->getCode(), code);
     }
@@ -69,11 +69,11 @@ TEST_F(BlockTest, UnknownCodesAreSingleCellsOfTheirColour)
     piece->createBlock(100, false);
     for (int i = 0; i < 7; ++i) ASSERT_NE(piece->cell(i), nullptr);
     EXPECT_EQ(piece->cell(0)->index, Vec2(0, 0));
-    EXPECT_EQ(piece->cell(3)->contentCode, 1);
+    EXPECT_EQ(piece->piece().colour(), 1);
     piece->createBlock(123, false);
     EXPECT_NE(piece->cell(0), nullptr);
     EXPECT_EQ(piece->cell(1), nullptr);
-    EXPECT_EQ(piece->cell(0)->contentCode, 1);
+    EXPECT_EQ(piece->piece().colour(), 1);
 }
 
 // The drawn middle of a piece sits on its origin: symmetric shapes keep the
@@ -127,7 +127,7 @@ TEST_F(BlockTest, ShadowsShareTheLookOfTheirCells)
     }
     piece->createBlock(602, true);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(piece->cell(i)->frozen);
+        EXPECT_TRUE(piece->piece().frozen);
         ASSERT_NE(piece->cell(i)->icePicture, nullptr);
         EXPECT_EQ(piece->shadow(i)->getTexture(), piece->cell(i)->icePicture->getTexture());
     }

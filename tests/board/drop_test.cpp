@@ -26,8 +26,8 @@ TEST_F(DropTest, RefusedDropsSendThePieceHomeAtOnce)
         {"onto an unusable cell", 4, 4, 3, 4, true},
     };
     for (auto& c : cases) {
-        Cell* blocker = c.filledA >= 0 ? g->cellAt(c.filledA, c.filledB) : nullptr;
-        if (blocker && c.unusable) blocker->usable = false;
+        const bool blocker = c.filledA >= 0;
+        if (blocker && c.unusable) g->setCellUsable(c.filledA, c.filledB, false);
         else if (blocker) fill(g, c.filledA, c.filledB);
 
         Block* piece = g->getTray(0);
@@ -44,9 +44,8 @@ TEST_F(DropTest, RefusedDropsSendThePieceHomeAtOnce)
         EXPECT_FALSE(played(s, SOUND_DROP)) << c.what;
 
         if (blocker) {
-            blocker->usable = true;
-            blocker->hits = 0;
-            blocker->contentCode = Cell::CELL_EMPTY;
+            g->setCellUsable(c.filledA, c.filledB, true);
+            g->setCellContent(c.filledA, c.filledB, Cell::CELL_EMPTY, 0);
         }
     }
 }
@@ -100,12 +99,12 @@ TEST_F(DropTest, CompletingALinePreviewsItThenClearsIt)
     EXPECT_EQ(g->getMoveCount(), 1);
     for (auto [a, b] : line(g, 0, 4)) {
         const Cell* c = g->cellAt(a, b);
-        EXPECT_EQ(c->hits, 0);
-        EXPECT_EQ(c->contentCode, Cell::CELL_EMPTY);
+        EXPECT_EQ(at(g, a, b).hits, 0);
+        EXPECT_EQ(at(g, a, b).code, Cell::CELL_EMPTY);
         EXPECT_EQ(c->picture, nullptr);
         EXPECT_FALSE(c->highlight->isVisible());
     }
-    EXPECT_EQ(g->cellAt(0, 4)->contentCode, 6);
+    EXPECT_EQ(g->state().at(0, 4).code, 6);
     const auto s = sounds();
     EXPECT_TRUE(played(s, SOUND_DROP));
     EXPECT_TRUE(played(s, SOUND_LINE_CLEAR));
@@ -116,8 +115,8 @@ TEST_F(DropTest, APlacedPieceBecomesBoardContent)
     dragTo(g, 0, 2, 6);
     for (auto [a, b] : {std::pair{2, 6}, {1, 6}, {3, 6}}) {
         const Cell* c = g->cellAt(a, b);
-        EXPECT_EQ(c->contentCode, 4);
-        EXPECT_EQ(c->hits, 1);
+        EXPECT_EQ(at(g, a, b).code, 4);
+        EXPECT_EQ(at(g, a, b).hits, 1);
         ASSERT_NE(c->picture, nullptr);
         EXPECT_EQ(c->picture->getTexture(), eng::Texture::load("res/ingame/hexa4.webp"));
         EXPECT_FLOAT_EQ(c->picture->getScale(), GameScene::CELL_DEFAULT_SCALE);

@@ -7,8 +7,9 @@
 
 namespace {
 
-// The fit tests against a plain reference: try every anchor of the table and
-// every cell of the shape, no shortcuts.
+// The scene's fit tests (the model's, through the scene) against a plain
+// reference: try every anchor of the table and every cell of the shape, no
+// shortcuts. A piece goes on empty, usable cells only.
 bool referenceFits(const GameScene* g, const std::vector<eng::Vec2>& cells)
 {
     const int s = GameScene::BOARD_SIZE;
@@ -17,8 +18,8 @@ bool referenceFits(const GameScene* g, const std::vector<eng::Vec2>& cells)
             bool ok = true;
             for (eng::Vec2 c : cells) {
                 const int a = i + int(c.x), b = j + int(c.y);
-                const Cell* t = (a >= 0 && b >= 0 && a < s && b < s) ? g->cellAt(a, b) : nullptr;
-                if (!t || t->hits > 0) { ok = false; break; }
+                const bool on = a >= 0 && b >= 0 && a < s && b < s && g->cellAt(a, b);
+                if (!on || g->state().at(a, b).hits > 0 || !g->state().at(a, b).usable) { ok = false; break; }
             }
             if (ok) return true;
         }
@@ -42,9 +43,9 @@ TEST_P(FitTest, AgreesWithBruteForceOnRandomBoards)
         std::bernoulli_distribution full(density);
         for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
             for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-                if (Cell* c = g->cellAt(a, b)) {
-                    c->hits = full(rng) ? int(rng() % 3) + 1 : int(rng() % 2) - 1;   // -1 and 0 are empty too
-                    c->usable = rng() % 4 != 0;   // the fit tests do not look at this
+                if (g->cellAt(a, b)) {
+                    g->setCellContent(a, b, 1, full(rng) ? int(rng() % 3) + 1 : int(rng() % 2) - 1);   // -1 and 0 are empty too
+                    g->setCellUsable(a, b, rng() % 8 != 0);
                 }
         for (int code : codes) {
             const bool want = referenceFits(g, Block::getCellIndex(code));
@@ -91,7 +92,7 @@ TEST_F(BoardTest, FitTestsAgreeWithTheFixedPositions)
                 const char c = board[size_t(a * n + b)];
                 Cell* cell = g->cellAt(a, b);
                 ASSERT_EQ(cell != nullptr, c != 'x') << "(" << a << ", " << b << ") " << text;
-                if (cell) cell->hits = c == '#' ? int(rng() % 3) + 1 : -int(rng() % 2);
+                if (cell) g->setCellContent(a, b, 1, c == '#' ? int(rng() % 3) + 1 : -int(rng() % 2));
             }
         for (size_t k = 0; k < codes.size(); ++k)
             EXPECT_EQ(g->isPickAble(codes[k]), pickable[k] == '1') << "code " << codes[k] << ": " << text;

@@ -18,7 +18,7 @@ TEST_F(Geometry, MetricsFollowTheBoardSide)
     const struct { int L, size; float sx, sy, nx, ny, scale; } cases[] = {
         {5, 9, 46, 46, 69, 39.83717f, 1.0f},
         {6, 11, 37.8f, 38, 56.7f, 32.90897f, 0.82f},
-        {7, 13, 46, 46, 69, 39.83717f, 0.82f},   // only 5 gets full scale, only 6 small cells
+        {4, 7, 46, 46, 69, 39.83717f, 0.82f},   // only 5 gets full scale, only 6 small cells
     };
     for (auto& c : cases) {
         GameScene::setBoardMetrics(c.L);

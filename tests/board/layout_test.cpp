@@ -36,7 +36,7 @@ TEST_F(BoardTest, AStretchedBoardStillTakesDropsWhereTheFingerIs)
     deal(g, 400, 0, 0);
     dragTo(g, 0, 4, 4);
     EXPECT_EQ(g->getMoveCount(), 1);
-    EXPECT_EQ(g->cellAt(3, 4)->contentCode, 4);
+    EXPECT_EQ(g->state().at(3, 4).code, 4);
 }
 
 TEST_F(BoardTest, SetUpOfAnEndlessBoard)
@@ -55,7 +55,7 @@ TEST_F(BoardTest, SetUpOfAnEndlessBoard)
                 EXPECT_EQ(c->index, Vec2(float(a), float(b)));
                 EXPECT_EQ(c->getPosition(), GameScene::index2pos(GameScene::arrayIndex2cube(c->index)));
                 EXPECT_EQ(c->getLocalZOrder(), 15);
-                EXPECT_EQ(c->contentCode, Cell::CELL_EMPTY);
+                EXPECT_EQ(g->state().at(a, b).code, Cell::CELL_EMPTY);
                 EXPECT_FALSE(c->highlight->isVisible());
                 EXPECT_FALSE(c->lastMove->isVisible());
             }

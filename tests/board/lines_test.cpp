@@ -20,12 +20,6 @@ struct LinesTest : BoardTest {
         for (auto gap : gaps) cells.erase(std::remove(cells.begin(), cells.end(), gap), cells.end());
         return cells;
     }
-    void expectClearCounters()
-    {
-        for (int a = 0; a < 9; ++a)
-            for (int b = 0; b < 9; ++b)
-                if (const Cell* c = g->cellAt(a, b)) EXPECT_EQ(c->lineHits, 0) << a << "," << b;
-    }
     // The board again, with stage missions counting what the lines break.
     StageMissions& withMissions()
     {
@@ -66,8 +60,7 @@ TEST_F(LinesTest, ScoreExamplesThroughRealDrops)
         EXPECT_EQ(g->getScore(), c.gain) << c.what;
         EXPECT_EQ(g->getMoveCount(), 1) << c.what;
         for (size_t i = 0; i < c.kinds.size(); ++i)
-            for (auto [a, b] : line(g, c.kinds[i], c.keys[i])) EXPECT_EQ(g->cellAt(a, b)->hits, 0) << c.what;
-        expectClearCounters();
+            for (auto [a, b] : line(g, c.kinds[i], c.keys[i])) EXPECT_EQ(g->state().at(a, b).hits, 0) << c.what;
     }
 }
 
@@ -76,8 +69,7 @@ TEST_F(LinesTest, NoCompleteLineChangesNothing)
     fillAll(g, except(line(g, 0, 4), {{4, 0}}));
     EXPECT_EQ(g->checkBoardLine(), 0);
     EXPECT_TRUE(sounds().empty());
-    EXPECT_EQ(g->cellAt(4, 4)->hits, 1);
-    expectClearCounters();
+    EXPECT_EQ(g->state().at(4, 4).hits, 1);
 }
 
 // Hp blocks at the crossing of three lines take three hits in one check.
@@ -87,42 +79,38 @@ TEST_F(LinesTest, HpBlocksTakeOneHitPerLine)
     for (auto& c : cases) {
         for (int kind = 0; kind < 3; ++kind) fillAll(g, line(g, kind, kind == 2 ? 8 : 4));
         Cell* hp = fill(g, 4, 4, Cell::CELL_HP, c.hits);
-        hp->hpNumber = SpriteNumber::create(c.hits, 0, 0, 17, 21, 0, "res/ingame/num_hp", "webp");
-        hp->picture->addChild(hp->hpNumber);
+        ASSERT_NE(hp->hpNumber, nullptr);
         EXPECT_EQ(g->checkBoardLine(), c.gain) << c.hits;
-        EXPECT_EQ(hp->hits, c.left) << c.hits;
+        EXPECT_EQ(at(g, 4, 4).hits, c.left) << c.hits;
         if (c.left > 0) {
-            EXPECT_EQ(hp->contentCode, Cell::CELL_HP);
+            EXPECT_EQ(at(g, 4, 4).code, Cell::CELL_HP);
             EXPECT_EQ(hp->hpNumber->getText(), std::to_string(c.left));
-            hp->hits = 0;   // clean up for the next case
-            hp->contentCode = Cell::CELL_EMPTY;
+            g->setCellContent(4, 4, Cell::CELL_EMPTY, 0);   // clean up for the next case
         } else {
-            EXPECT_EQ(hp->contentCode, Cell::CELL_EMPTY);
+            EXPECT_EQ(at(g, 4, 4).code, Cell::CELL_EMPTY);
             EXPECT_EQ(hp->picture, nullptr);
             EXPECT_EQ(hp->hpNumber, nullptr);
         }
-        expectClearCounters();
     }
 }
 
 TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
 {
     StageMissions& m = withMissions();
-    m.iceLeft = 5;
+    m.state.iceLeft = 5;
     fillAll(g, line(g, 0, 4));
     fillAll(g, line(g, 1, 4));
     Cell* ice = fill(g, 4, 4, 2, 1, true);
     EXPECT_EQ(g->checkBoardLine(), 16 * 3);
-    EXPECT_FALSE(ice->frozen);
+    EXPECT_FALSE(at(g, 4, 4).frozen);
     EXPECT_EQ(ice->icePicture, nullptr);
-    EXPECT_EQ(ice->hits, 1);
-    EXPECT_EQ(ice->contentCode, 2);
-    EXPECT_EQ(m.iceLeft, 4);
-    EXPECT_TRUE(m.iceBroken);
+    EXPECT_EQ(at(g, 4, 4).hits, 1);
+    EXPECT_EQ(at(g, 4, 4).code, 2);
+    EXPECT_EQ(m.state.iceLeft, 4);
+    EXPECT_TRUE(m.state.iceBroken);
     const auto s = sounds();
     EXPECT_TRUE(played(s, SOUND_LINE_CLEAR));
     EXPECT_TRUE(played(s, SOUND_ICE_BREAK));
-    expectClearCounters();
     // The ice bursts over the cell and the effect goes once it has played.
     eng::Skeleton* fx = nullptr;
     for (eng::Node* n : g->getChildren())
@@ -142,29 +130,29 @@ TEST_F(LinesTest, IceTakesEveryHitOfTheCheck)
 TEST_F(LinesTest, LinesOfUnclearableCellsStillRaiseTheFactor)
 {
     StageMissions& m = withMissions();
-    m.iceLeft = 1;
+    m.state.iceLeft = 1;
     for (auto [a, b] : line(g, 0, 0)) fill(g, a, b, 1, 1, true);   // a line of ice
     fillAll(g, line(g, 1, 0));                                    // a plain line elsewhere
     EXPECT_EQ(g->checkBoardLine(), 5 * 3);
     for (auto [a, b] : line(g, 0, 0)) {
-        EXPECT_EQ(g->cellAt(a, b)->hits, 1);
-        EXPECT_FALSE(g->cellAt(a, b)->frozen);
+        EXPECT_EQ(g->state().at(a, b).hits, 1);
+        EXPECT_FALSE(g->state().at(a, b).frozen);
     }
-    EXPECT_EQ(m.iceLeft, 0);   // never below zero
+    EXPECT_EQ(m.state.iceLeft, 0);   // never below zero
 }
 
 TEST_F(LinesTest, ColourCountersOnlyForShownColours)
 {
     StageMissions& m = withMissions();
-    m.colorShown = {2, 5, Cell::CELL_EMPTY};
-    m.colorLeft = {0, 0, 3, 0, 0, 0, 0, 4, 0};
+    m.state.colorShown = {2, 5, Cell::CELL_EMPTY};
+    m.state.colorLeft = {0, 0, 3, 0, 0, 0, 0, 4, 0};
     Cells cells = line(g, 1, 4);   // nine cells: four of colour 2, three of 5, two of 7
     const int colours[9] = {2, 2, 2, 2, 5, 5, 5, 7, 7};
     for (size_t i = 0; i < cells.size(); ++i) fill(g, cells[i].first, cells[i].second, colours[i]);
     EXPECT_EQ(g->checkBoardLine(), 9);
-    EXPECT_EQ(m.colorLeft[2], 0);   // 3 - 4 stops at 0
-    EXPECT_EQ(m.colorLeft[5], 0);
-    EXPECT_EQ(m.colorLeft[7], 4);   // not shown: not counted
+    EXPECT_EQ(m.state.colorLeft[2], 0);   // 3 - 4 stops at 0
+    EXPECT_EQ(m.state.colorLeft[5], 0);
+    EXPECT_EQ(m.state.colorLeft[7], 4);   // not shown: not counted
 }
 
 TEST_F(LinesTest, ClearedPicturesPlayOutWhileTheCellIsFreeAtOnce)

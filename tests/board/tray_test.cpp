@@ -182,16 +182,12 @@ TEST_F(TrayTest, TheIceMissionDealsFrozenPiecesOnlyWhileNoIceIsOnTheBoard)
     eng::Director::get()->reset();
     StageMissions* m = nullptr;
     g = startWith(m, MODE_STAGE);
-    m->missionType = 4;
+    m->state.type = 4;
     deal(g, 600, 0, 400);
-    for (int k = 0; k < 3; ++k)
-        for (const Cell* c : g->getTray(k)->cells)
-            if (c) EXPECT_TRUE(c->frozen);
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(g->getTray(k)->piece().frozen);
     fill(g, 0, 4, 2, 1, true);
     deal(g, 600, 0, 400);
-    for (int k = 0; k < 3; ++k)
-        for (const Cell* c : g->getTray(k)->cells)
-            if (c) EXPECT_FALSE(c->frozen);
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(g->getTray(k)->piece().frozen);
 }
 
 TEST_F(TrayTest, OnlyAnEmptyTrayNeedsMore)

@@ -78,9 +78,8 @@ protected:
                 if (c->icePicture) c->removeChild(c->icePicture);
                 c->picture = c->icePicture = nullptr;
                 c->hpNumber = nullptr;
-                c->contentCode = Cell::CELL_EMPTY;
-                c->hits = 0;
-                c->frozen = false;
+                g->setCellFrozen(a, b, false);
+                g->setCellContent(a, b, Cell::CELL_EMPTY, 0);
             }
     }
 

@@ -34,8 +34,8 @@ protected:
     {
         ASSERT_NE(g, nullptr);
         clearBoard(g);
-        missionsOf(g)->missionType = 1;
-        missionsOf(g)->scoreGoal = 1;
+        missionsOf(g)->state.type = 1;
+        missionsOf(g)->state.scoreGoal = 1;
         deal(g, 0, 0, 0);
         dragTo(g, 0, 4, 4);
         ASSERT_TRUE(g->isGameOverShown());

@@ -1,7 +1,7 @@
-// The board's free-cell bits stay current through every way a cell's hits
-// change in play: drops and the lines they clear, both items, stage maps with
-// hp blocks and ice, and the continue's removers. After each step the bits
-// must match the cells, and checkPlayAble must match a walk over the cells.
+// The board model's free-cell mask stays current through every way a cell's
+// hits change in play: drops and the lines they clear, both items, stage maps
+// with hp blocks and ice, and the continue's removers. After each step the
+// mask must match the cells, and checkPlayAble must match a walk over the cells.
 #include "GameFixture.h"
 
 #include <random>
@@ -22,8 +22,8 @@ bool playableByWalking(const GameScene* g)
                 bool fits = true;
                 for (const Cell* c : piece->cells) {
                     if (!c) continue;
-                    const Cell* t = g->cellAt(i + int(c->index.x), j + int(c->index.y));
-                    fits = fits && t && t->hits <= 0;
+                    const int a = i + int(c->index.x), b = j + int(c->index.y);
+                    fits = fits && g->state().onBoard(a, b) && g->state().at(a, b).hits <= 0 && g->state().at(a, b).usable;
                 }
                 if (fits) return true;
             }
@@ -44,8 +44,8 @@ std::tuple<int, int, int> randomDrop(const GameScene* g, std::mt19937& rng)
                 bool fits = true;
                 for (const Cell* c : piece->cells) {
                     if (!c) continue;
-                    const Cell* t = g->cellAt(a + int(c->index.x), b + int(c->index.y));
-                    fits = fits && t && t->hits <= 0 && t->usable;
+                    const int x = a + int(c->index.x), y = b + int(c->index.y);
+                    fits = fits && g->state().onBoard(x, y) && g->state().at(x, y).hits <= 0 && g->state().at(x, y).usable;
                 }
                 if (fits) drops.emplace_back(k, a, b);
             }
@@ -54,9 +54,22 @@ std::tuple<int, int, int> randomDrop(const GameScene* g, std::mt19937& rng)
     return drops[rng() % drops.size()];
 }
 
+// Whether every bit of the model's free mask agrees with its cell.
+bool maskCurrent(const GameScene* g)
+{
+    const BoardState& s = g->state();
+    for (int a = 0; a < HexMetrics::MAX_SIZE; ++a)
+        for (int b = 0; b < HexMetrics::MAX_SIZE; ++b) {
+            const bool free = s.onBoard(a, b) && !s.at(a, b).filled() && s.at(a, b).usable;
+            if (bool((s.freeMask() >> HexMetrics::slot(a, b)) & 1) != free) return false;
+            if (bool((s.filledMask() >> HexMetrics::slot(a, b)) & 1) != (s.onBoard(a, b) && s.at(a, b).filled())) return false;
+        }
+    return true;
+}
+
 #define EXPECT_BITS_CURRENT(g, what)                                            \
     do {                                                                        \
-        EXPECT_TRUE((g)->freeCellsCurrent()) << what;                           \
+        EXPECT_TRUE(maskCurrent(g)) << what;                                    \
         EXPECT_EQ((g)->checkPlayAble(), playableByWalking(g)) << what;          \
     } while (0)
 
@@ -80,7 +93,7 @@ TEST_F(GameFlow, FreeCellBitsFollowDropsClearsAndBothItems)
                 std::vector<std::pair<int, int>> free;
                 for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
                     for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-                        if (const Cell* c = g->cellAt(a, b); c && c->hits <= 0) free.emplace_back(a, b);
+                        if (g->state().isFree(a, b)) free.emplace_back(a, b);
                 if (items->isItemPlusMode() && !free.empty()) {
                     const auto [a, b] = free[rng() % free.size()];
                     dragSpecial(g, 1, items->itemPlusPiece, a, b);
@@ -117,7 +130,7 @@ TEST_F(GameFlow, FreeCellBitsFollowStageMaps)
         int filled = 0;
         for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
             for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-                if (const Cell* c = g->cellAt(a, b)) filled += c->hits > 0;
+                filled += g->state().at(a, b).filled();
         EXPECT_BITS_CURRENT(g, "stage " << level << " with " << filled << " filled cells");
         std::mt19937 rng{uint32_t(level)};
         for (int move = 0; move < 10 && !g->isGameOverShown(); ++move) {
@@ -134,8 +147,8 @@ TEST_F(GameFlow, FreeCellBitsFollowStageMaps)
 TEST_F(GameFlow, FreeCellBitsFollowTheContinue)
 {
     GameScene* g = playReady(MODE_STAGE, 4);
-    missionsOf(g)->missionType = 1;
-    missionsOf(g)->scoreGoal = 9999;
+    missionsOf(g)->state.type = 1;
+    missionsOf(g)->state.scoreGoal = 9999;
     loseWithLastMove(g);
     EXPECT_BITS_CURRENT(g, "the lost board");
     testsupport::stepFrames(74);

@@ -54,8 +54,8 @@ TEST_F(GameFlow, AnItemIsRefusedAtZeroAndSpentOnceAtOne)
 
     const int score = g->getScore(), moves = g->getMoveCount();
     dragSpecial(g, 1, items->itemPlusPiece, 4, 4);
-    EXPECT_EQ(g->cellAt(4, 4)->contentCode, 0);
-    EXPECT_EQ(g->cellAt(4, 4)->hits, 1);
+    EXPECT_EQ(g->state().at(4, 4).code, 0);
+    EXPECT_EQ(g->state().at(4, 4).hits, 1);
     EXPECT_EQ(info->getItemPlus(), 0);
     EXPECT_EQ(items->itemPlusNumber->getText(), "x0");
     EXPECT_FALSE(items->isItemPlusMode());
@@ -74,7 +74,7 @@ TEST_F(GameFlow, AnItemIsRefusedAtZeroAndSpentOnceAtOne)
     tap(MINUS_BUTTON);
     ASSERT_TRUE(items->isItemMinusMode());
     dragSpecial(g, 1, items->itemMinusPiece, 4, 4);
-    EXPECT_EQ(g->cellAt(4, 4)->hits, 0);
+    EXPECT_EQ(g->state().at(4, 4).hits, 0);
     EXPECT_EQ(info->getItemMinus(), 0);
     EXPECT_FALSE(items->isItemMinusMode());
     refused(MINUS_BUTTON);
@@ -148,9 +148,9 @@ TEST_F(GameFlow, TheRemoverTakesOneLayerWhereItMayGo)
     StageMissions* m = missionsOf(g);
     PlayerInfo* info = PlayerInfo::getInstance();
     clearBoard(g);
-    m->missionType = 8;
-    m->colorShown = {2, Cell::CELL_EMPTY, Cell::CELL_EMPTY};
-    m->colorLeft[2] = m->colorTotal[2] = 5;
+    m->state.type = 8;
+    m->state.colorShown = {2, Cell::CELL_EMPTY, Cell::CELL_EMPTY};
+    m->state.colorLeft[2] = m->state.colorTotal[2] = 5;
     fill(g, 4, 4, Cell::CELL_HP, 3, true);   // a frozen hp block
     fill(g, 6, 6, 2);
     fill(g, 3, 3, 2, 1, true);               // a frozen cell of the shown colour
@@ -168,23 +168,23 @@ TEST_F(GameFlow, TheRemoverTakesOneLayerWhereItMayGo)
     EXPECT_EQ(info->getItemMinus(), 4);
 
     dragSpecial(g, 1, items->itemMinusPiece, 4, 4);
-    EXPECT_FALSE(g->cellAt(4, 4)->frozen);
-    EXPECT_EQ(g->cellAt(4, 4)->hits, 3);   // the ice took the hit
+    EXPECT_FALSE(g->state().at(4, 4).frozen);
+    EXPECT_EQ(g->state().at(4, 4).hits, 3);   // the ice took the hit
     EXPECT_EQ(info->getItemMinus(), 3);
     tap(MINUS_BUTTON);
     dragSpecial(g, 1, items->itemMinusPiece, 4, 4);
-    EXPECT_EQ(g->cellAt(4, 4)->hits, 2);
+    EXPECT_EQ(g->state().at(4, 4).hits, 2);
 
     tap(MINUS_BUTTON);
     dragSpecial(g, 1, items->itemMinusPiece, 3, 3);   // only the ice: the colour stays
-    EXPECT_FALSE(g->cellAt(3, 3)->frozen);
-    EXPECT_EQ(g->cellAt(3, 3)->hits, 1);
-    EXPECT_EQ(m->colorLeft[2], 5);
+    EXPECT_FALSE(g->state().at(3, 3).frozen);
+    EXPECT_EQ(g->state().at(3, 3).hits, 1);
+    EXPECT_EQ(m->state.colorLeft[2], 5);
     sounds();
     tap(MINUS_BUTTON);
     dragSpecial(g, 1, items->itemMinusPiece, 6, 6);
-    EXPECT_EQ(g->cellAt(6, 6)->contentCode, Cell::CELL_EMPTY);
-    EXPECT_EQ(m->colorLeft[2], 4);
+    EXPECT_EQ(g->state().at(6, 6).code, Cell::CELL_EMPTY);
+    EXPECT_EQ(m->state.colorLeft[2], 4);
     EXPECT_TRUE(played(sounds(), SOUND_LINE_CLEAR));
     EXPECT_EQ(info->getItemMinus(), 0);
 }

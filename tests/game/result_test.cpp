@@ -28,8 +28,8 @@ TEST_F(GameFlow, AWonStagePaysAndRecordsOnceAndNextOpensOneStage)
     StageMissions* m = missionsOf(g);
     ASSERT_NE(m, nullptr);
     clearBoard(g);
-    m->missionType = 1;
-    m->scoreGoal = 1;
+    m->state.type = 1;
+    m->state.scoreGoal = 1;
     for (int i = 0; i < 24; ++i) g->countMove();   // the winning move is the 25th: 12 gold
     PlayerInfo* info = PlayerInfo::getInstance();
     const int gold = info->getGold();
@@ -62,8 +62,8 @@ TEST_F(GameFlow, AWonStagePaysAndRecordsOnceAndNextOpensOneStage)
 TEST_F(GameFlow, ALostStageContinuesOnlyWithEnoughGold)
 {
     GameScene* g = playReady(MODE_STAGE, 4);
-    missionsOf(g)->missionType = 1;
-    missionsOf(g)->scoreGoal = 9999;
+    missionsOf(g)->state.type = 1;
+    missionsOf(g)->state.scoreGoal = 9999;
     loseWithLastMove(g);
     ASSERT_TRUE(g->isGameOverShown());
     EXPECT_FALSE(GameManager::getInstance()->isWin());
@@ -125,8 +125,8 @@ TEST_F(GameFlow, ALostStageContinuesOnlyWithEnoughGold)
 TEST_F(GameFlow, TheResultViewsAndTheBackKey)
 {
     GameScene* g = playReady(MODE_STAGE, 4);
-    missionsOf(g)->missionType = 1;
-    missionsOf(g)->scoreGoal = 9999;
+    missionsOf(g)->state.type = 1;
+    missionsOf(g)->state.scoreGoal = 9999;
     loseWithLastMove(g);
     waitForResult();
     GameoverPopup* result = topPopup<GameoverPopup>();

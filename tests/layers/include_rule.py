@@ -14,6 +14,12 @@ import tempfile
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+
+
+def is_standard(header):
+    """The C++ standard library's headers have no extension and no folder."""
+    return "." not in header and "/" not in header
 
 
 def read_layers(root):
@@ -24,17 +30,19 @@ def read_layers(root):
         sets[name] = value.split()
     layers = [(name, sets.get("TESS_LAYER_%s_DIRS" % name, [])) for name in sets["TESS_LAYERS"]]
     allowed = set()
+    # Folders that may include nothing from outside the tree but the standard library.
+    std_only = set(sets.get("TESS_STD_ONLY", []))
     for name, _ in layers:
         for pair in sets.get("TESS_LAYER_%s_ALLOW" % name, []):
             a, b = pair.split(">")
             allowed.add((a, b))
-    return layers, allowed
+    return layers, allowed, std_only
 
 
 class Rule:
     def __init__(self, root):
         self.root = root
-        self.layers, self.allowed = read_layers(root)
+        self.layers, self.allowed, self.std_only = read_layers(root)
         self.rank = {}
         for i, (name, dirs) in enumerate(self.layers):
             for d in dirs:
@@ -85,6 +93,11 @@ class Rule:
                         continue   # a deeper layer's folder checks it
                     with open(os.path.join(base, f), encoding="utf-8", errors="replace") as src:
                         for n, line in enumerate(src, 1):
+                            sm = SYSTEM_INCLUDE.match(line)
+                            if sm and d in self.std_only and not is_standard(sm.group(1)):
+                                faults.append("%s:%d: #include <%s> is not the standard library, all %s/ may use"
+                                              % (path, n, sm.group(1), d))
+                                continue
                             m = INCLUDE.match(line)
                             if not m:
                                 continue
@@ -111,6 +124,9 @@ def self_test(repo):
             "menus/MainScene.cpp": "#include <vector>\n#include \"board/GameScene.h\"\n",
             "stage/StageMissions.cpp": "#include \"board/GameScene.h\"\n",
             "bridge/dispatch/HostDispatch.cpp": "#include \"board/GameScene.h\"\n#include \"bridge/Adapter.h\"\n",
+            "board/model/BoardState.cpp": "#include <array>\n#include \"board/model/BoardState.h\"\n#include <SDL.h>\n"
+                                          "#include \"engine/Node.h\"\n",
+            "board/model/BoardState.h": "#pragma once\n",
         }
         for name, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
@@ -118,13 +134,15 @@ def self_test(repo):
                 f.write(text)
         faults = Rule(root).check()
         want = [
+            'board/model/BoardState.cpp:3: #include <SDL.h> is not the standard library, all board/model/ may use',
+            'board/model/BoardState.cpp:4: #include "engine/Node.h" climbs from layer boardmodel (board/model/) to layer engine (engine/)',
             'menus/MainScene.cpp:2: #include "board/GameScene.h" reaches board/ from menus/: folders of layer screens stand apart',
             'services/PlayerInfo.cpp:3: #include "board/GameScene.h" climbs from layer services (services/) to layer screens (board/)',
         ]
         if faults != want:
             print("FAIL: the planted tree gave\n  " + "\n  ".join(faults) + "\nwanted\n  " + "\n  ".join(want))
             return 1
-        print("ok: both planted faults named with file and line, the allowed include passed")
+        print("ok: every planted fault named with file and line, the allowed includes passed")
         return 0
 
 

@@ -94,7 +94,7 @@ public:
         int n = 0;
         for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
             for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-                if (g->cellAt(a, b) && g->cellAt(a, b)->hits > 0) ++n;
+                if (g->cellAt(a, b) && g->state().at(a, b).hits > 0) ++n;
         return n;
     }
 };
@@ -213,7 +213,7 @@ TEST_F(Match, TheOpponentsEventsAreReplayedOneAFrame)
     testsupport::stepFrames(1);
     EXPECT_EQ(filledCount(g), before + 4);
     EXPECT_FALSE(g->getTray(2)->isEnabledBlock());
-    EXPECT_EQ(g->cellAt(4, 2)->hits, 1);
+    EXPECT_EQ(g->state().at(4, 2).hits, 1);
     EXPECT_EQ(g->lastDrop, eng::Vec2(4, 2));
     EXPECT_TRUE(g->cellAt(4, 2)->lastMove->isVisible());
     EXPECT_EQ(g->getScore(), 4);

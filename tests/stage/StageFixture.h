@@ -80,7 +80,7 @@ protected:
         int n = 0;
         for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
             for (int b = 0; b < GameScene::BOARD_SIZE; ++b)
-                if (const Cell* c = g->cellAt(a, b)) n += c->frozen;
+                n += g->state().at(a, b).frozen;
         return n;
     }
 

@@ -71,7 +71,7 @@ protected:
         b->insertText(text);
         b->pressReturn();
     }
-    static const Cell* cell(int a, int b) { return editor()->cellAt(a, b); }
+    static const CellState& cell(int a, int b) { return editor()->state().at(a, b); }
 };
 
 TEST_F(EditorTest, PaintingWithEveryTool)
@@ -85,30 +85,30 @@ TEST_F(EditorTest, PaintingWithEveryTool)
     press(e, MapCreateScene::TAG_HP);
     for (int i = 0; i < 3; ++i) press(e, MapCreateScene::TAG_HP_UP);
     tapCell(4, 4);
-    EXPECT_EQ(cell(4, 4)->contentCode, Cell::CELL_HP);
-    EXPECT_EQ(cell(4, 4)->hits, 4);
-    EXPECT_NE(cell(4, 4)->hpNumber, nullptr);
+    EXPECT_EQ(cell(4, 4).code, Cell::CELL_HP);
+    EXPECT_EQ(cell(4, 4).hits, 4);
+    EXPECT_NE(editor()->cellAt(4, 4)->hpNumber, nullptr);
     press(e, MapCreateScene::TAG_COLOUR0 + 3);
     EXPECT_EQ(e->getToolButton(MapCreateScene::TAG_COLOUR0 + 3)->getScale(), 0.78f);
     tapCell(4, 4);
-    EXPECT_EQ(cell(4, 4)->contentCode, 3);
-    EXPECT_EQ(cell(4, 4)->hits, 1);
-    EXPECT_EQ(cell(4, 4)->hpNumber, nullptr);
+    EXPECT_EQ(cell(4, 4).code, 3);
+    EXPECT_EQ(cell(4, 4).hits, 1);
+    EXPECT_EQ(editor()->cellAt(4, 4)->hpNumber, nullptr);
 
     // A stroke of colour 3 along a row, then ice: ice only on filled cells.
     touch({at(4, 2), at(4, 3), at(4, 5)});
-    for (int b : {2, 3, 5}) EXPECT_EQ(cell(4, b)->contentCode, 3) << b;
+    for (int b : {2, 3, 5}) EXPECT_EQ(cell(4, b).code, 3) << b;
     press(e, MapCreateScene::TAG_ICE);
     touch({at(4, 2), at(4, 3), at(4, 6)});
-    EXPECT_TRUE(cell(4, 2)->frozen);
-    EXPECT_TRUE(cell(4, 3)->frozen);
-    EXPECT_FALSE(cell(4, 6)->frozen);   // empty: no ice
-    EXPECT_FALSE(cell(4, 4)->frozen);   // not passed
+    EXPECT_TRUE(cell(4, 2).frozen);
+    EXPECT_TRUE(cell(4, 3).frozen);
+    EXPECT_FALSE(cell(4, 6).frozen);   // empty: no ice
+    EXPECT_FALSE(cell(4, 4).frozen);   // not passed
     // An ice stroke that begins on a frozen cell removes ice and adds none.
     touch({at(4, 3), at(4, 4), at(4, 2)});
-    EXPECT_FALSE(cell(4, 3)->frozen);
-    EXPECT_FALSE(cell(4, 4)->frozen);
-    EXPECT_FALSE(cell(4, 2)->frozen);
+    EXPECT_FALSE(cell(4, 3).frozen);
+    EXPECT_FALSE(cell(4, 4).frozen);
+    EXPECT_FALSE(cell(4, 2).frozen);
 
     // Colour 5 twice: no tool, and a touch on a cell changes nothing.
     press(e, MapCreateScene::TAG_COLOUR0 + 5);
@@ -116,29 +116,29 @@ TEST_F(EditorTest, PaintingWithEveryTool)
     EXPECT_EQ(e->getTool(), MapCreateScene::TOOL_NONE);
     EXPECT_EQ(e->getToolButton(MapCreateScene::TAG_COLOUR0 + 5)->getScale(), 1.0f);
     tapCell(4, 5);
-    EXPECT_EQ(cell(4, 5)->contentCode, 3);
+    EXPECT_EQ(cell(4, 5).code, 3);
 
     // A stroke that begins beside the board erases what it passes.
     press(e, MapCreateScene::TAG_COLOUR0 + 1);
     touch({{20, 380}, at(4, 0), at(4, 2), at(4, 3)});
-    EXPECT_EQ(cell(4, 2)->contentCode, Cell::CELL_EMPTY);
-    EXPECT_EQ(cell(4, 3)->hits, 0);
+    EXPECT_EQ(cell(4, 2).code, Cell::CELL_EMPTY);
+    EXPECT_EQ(cell(4, 3).hits, 0);
     EXPECT_EQ(e->getTool(), MapCreateScene::TOOL_NONE);
 
     // The eraser, and the hp value never goes under 1.
     press(e, MapCreateScene::TAG_ERASER);
     tapCell(4, 4);
-    EXPECT_EQ(cell(4, 4)->contentCode, Cell::CELL_EMPTY);
+    EXPECT_EQ(cell(4, 4).code, Cell::CELL_EMPTY);
     for (int i = 0; i < 6; ++i) press(e, MapCreateScene::TAG_HP_DOWN);
     EXPECT_EQ(e->getHpValue(), 1);
 
     // CLEAR empties every cell.
     press(e, MapCreateScene::TAG_COLOUR0);
     tapCell(0, 4);
-    EXPECT_EQ(cell(0, 4)->contentCode, 0);
+    EXPECT_EQ(cell(0, 4).code, 0);
     press(e, MapCreateScene::TAG_CLEAR);
-    EXPECT_EQ(cell(0, 4)->contentCode, Cell::CELL_EMPTY);
-    EXPECT_EQ(cell(4, 5)->contentCode, Cell::CELL_EMPTY);
+    EXPECT_EQ(cell(0, 4).code, Cell::CELL_EMPTY);
+    EXPECT_EQ(cell(4, 5).code, Cell::CELL_EMPTY);
 }
 
 TEST_F(EditorTest, LevelButtonsGoalsAndTheSizeSwitch)
@@ -168,7 +168,7 @@ TEST_F(EditorTest, LevelButtonsGoalsAndTheSizeSwitch)
     press(e, MapCreateScene::TAG_COLOUR0);
     tapCell(2, 2);
     press(e, MapCreateScene::TAG_LOAD);
-    EXPECT_EQ(cell(2, 2)->contentCode, Cell::CELL_EMPTY);
+    EXPECT_EQ(cell(2, 2).code, Cell::CELL_EMPTY);
     EXPECT_EQ(e->getBox(MapCreateScene::BOX_SCORE)->getText(), "1500");
 
     // SIZE on a side-5 editor: a new, empty editor 11 cells across.
@@ -232,9 +232,9 @@ TEST_F(EditorTest, ASavedMapLoadsAgainAndPlaysAsThatStage)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(GameScene::BOARD_LINE, 6);
     EXPECT_EQ(g->getMissionType(), 8);
-    EXPECT_EQ(g->cellAt(5, 6)->contentCode, 4);
-    EXPECT_TRUE(g->cellAt(5, 4)->frozen);
-    EXPECT_EQ(g->cellAt(0, 5)->hits, 2);
+    EXPECT_EQ(g->state().at(5, 6).code, 4);
+    EXPECT_TRUE(g->state().at(5, 4).frozen);
+    EXPECT_EQ(g->state().at(0, 5).hits, 2);
 }
 
 TEST_F(EditorTest, LoadingAMapOfTheOtherSizeSwitchesTheEditor)
@@ -249,7 +249,7 @@ TEST_F(EditorTest, LoadingAMapOfTheOtherSizeSwitchesTheEditor)
     MapCreateScene* now = editor();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(GameManager::getInstance()->getBoardLine(), 6);
-    EXPECT_EQ(now->cellAt(10, 5)->contentCode, 2);
+    EXPECT_EQ(now->state().at(10, 5).code, 2);
     EXPECT_EQ(now->getScoreGoal(), 900);
     EXPECT_EQ(now->getBox(MapCreateScene::BOX_SCORE)->getText(), "900");
 

@@ -35,24 +35,24 @@ TEST_F(StageTest, ASideSixMapSwitchesTheSessionAndBuildsItsCellsWithTheirPicture
 
     const Cell* side6 = g->cellAt(10, 5);
     ASSERT_NE(side6, nullptr);
-    EXPECT_EQ(side6->contentCode, 3);
-    EXPECT_EQ(side6->hits, 1);
+    EXPECT_EQ(g->state().at(10, 5).code, 3);
+    EXPECT_EQ(g->state().at(10, 5).hits, 1);
     ASSERT_NE(side6->picture, nullptr);
     EXPECT_FLOAT_EQ(side6->picture->getScale(), 0.82f);
 
     const Cell* hp = g->cellAt(5, 5);
-    EXPECT_EQ(hp->contentCode, Cell::CELL_HP);
-    EXPECT_EQ(hp->hits, 3);
-    EXPECT_TRUE(hp->frozen);
+    EXPECT_EQ(g->state().at(5, 5).code, Cell::CELL_HP);
+    EXPECT_EQ(g->state().at(5, 5).hits, 3);
+    EXPECT_TRUE(g->state().at(5, 5).frozen);
     ASSERT_NE(hp->icePicture, nullptr);
     EXPECT_FLOAT_EQ(hp->icePicture->getScale(), 0.82f);
     ASSERT_NE(hp->hpNumber, nullptr);
     EXPECT_EQ(hp->hpNumber->getText(), "3");
     EXPECT_EQ(hp->hpNumber->getParent(), hp->picture);
 
-    EXPECT_EQ(missions->missionType, 4);
-    EXPECT_EQ(missions->iceLeft, 5);
-    EXPECT_EQ(missions->iceTotal, 5);
+    EXPECT_EQ(missions->state.type, 4);
+    EXPECT_EQ(missions->state.iceLeft, 5);
+    EXPECT_EQ(missions->state.iceTotal, 5);
     ASSERT_NE(missions->missionNumber, nullptr);
     EXPECT_EQ(missions->missionNumber->getText(), "x5");
     EXPECT_TRUE(hasPicture(g, "res/ingame/hexa_ice.webp", {313, 1100}));
@@ -71,13 +71,13 @@ TEST_F(StageTest, AColourMissionShowsAndCountsAtMostThreeColours)
     writeMap(3, m);
     GameScene* g = openStage(3);
 
-    EXPECT_EQ(missions->colorShown, (std::array<int, 3>{2, 5, 7}));
-    EXPECT_EQ(missions->shownColours(), 3);
+    EXPECT_EQ(missions->state.colorShown, (std::array<int, 3>{2, 5, 7}));
+    EXPECT_EQ(missions->state.shownColours(), 3);
     const float xs[3] = {190, 360, 530};
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(missions->colorNumbers[size_t(i)], nullptr);
         EXPECT_EQ(missions->colorNumbers[size_t(i)]->getPositionNum(), eng::Vec2(xs[i] + 37, 1100));
-        EXPECT_TRUE(hasPicture(g, "res/ingame/hexa" + std::to_string(missions->colorShown[size_t(i)]) + ".webp",
+        EXPECT_TRUE(hasPicture(g, "res/ingame/hexa" + std::to_string(missions->state.colorShown[size_t(i)]) + ".webp",
                                {xs[i] - 10, 1100}));
     }
 
@@ -86,14 +86,14 @@ TEST_F(StageTest, AColourMissionShowsAndCountsAtMostThreeColours)
     deal(g, 0, 0, 0);
     dragTo(g, 0, 8, 4);
     EXPECT_EQ(g->getMoveCount(), 1);
-    EXPECT_EQ(missions->colorLeft[2], 0);
-    EXPECT_EQ(missions->colorLeft[8], 4);
+    EXPECT_EQ(missions->state.colorLeft[2], 0);
+    EXPECT_EQ(missions->state.colorLeft[8], 4);
     EXPECT_EQ(missions->colorNumbers[0]->getText(), "x0");
     EXPECT_EQ(missions->colorNumbers[1]->getText(), "x2");
 
-    missions->colorLeft[5] = missions->colorLeft[7] = 0;
+    missions->state.colorLeft[5] = missions->state.colorLeft[7] = 0;
     EXPECT_FALSE(missions->checkMissionClear());
-    missions->colorLeft[8] = 0;
+    missions->state.colorLeft[8] = 0;
     EXPECT_TRUE(missions->checkMissionClear());
 }
 
@@ -110,7 +110,7 @@ TEST_F(StageTest, TheColourDisplaySpacesOneAndTwoColoursAboutTheMiddle)
         m.colorGoals = c.goals;
         writeMap(4, m);
         GameScene* g = openStage(4);
-        EXPECT_EQ(missions->shownColours(), int(c.xs.size()));
+        EXPECT_EQ(missions->state.shownColours(), int(c.xs.size()));
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(missions->colorNumbers[i] != nullptr, i < c.xs.size());
             if (i < c.xs.size()) EXPECT_EQ(missions->colorNumbers[i]->getPositionNum(), eng::Vec2(c.xs[i] + 37, 1100));
@@ -156,7 +156,7 @@ TEST_F(StageTest, ThreeLinesThroughAnHpBlock)
         put(m, {{4, 4}}, Cell::CELL_HP, 2, frozen);
         writeMap(6, m);
         GameScene* g = openStage(6);
-        EXPECT_EQ(missions->lifeTotal, 2);
+        EXPECT_EQ(missions->state.lifeTotal, 2);
         EXPECT_EQ(missions->missionNumber->getText(), "x2");
         EXPECT_TRUE(hasPicture(g, "res/ingame/hexa_hp.webp", {313, 1100}));
         const int frozenBefore = frozenCount(g);
@@ -165,15 +165,15 @@ TEST_F(StageTest, ThreeLinesThroughAnHpBlock)
         ASSERT_EQ(g->getMoveCount(), 1);
         const Cell* hp = g->cellAt(4, 4);
         if (!frozen) {
-            EXPECT_EQ(hp->hits, 0);
-            EXPECT_EQ(hp->contentCode, Cell::CELL_EMPTY);
-            EXPECT_EQ(missions->lifeLeft, 0);
+            EXPECT_EQ(g->state().at(4, 4).hits, 0);
+            EXPECT_EQ(g->state().at(4, 4).code, Cell::CELL_EMPTY);
+            EXPECT_EQ(missions->state.lifeLeft, 0);
             EXPECT_TRUE(GameManager::getInstance()->isWin());
         } else {
-            EXPECT_EQ(hp->hits, 2);
-            EXPECT_FALSE(hp->frozen);
+            EXPECT_EQ(g->state().at(4, 4).hits, 2);
+            EXPECT_FALSE(g->state().at(4, 4).frozen);
             EXPECT_EQ(hp->hpNumber->getText(), "2");
-            EXPECT_EQ(missions->lifeLeft, 2);
+            EXPECT_EQ(missions->state.lifeLeft, 2);
             EXPECT_FALSE(GameManager::getInstance()->isWin());
             EXPECT_EQ(frozenCount(g), frozenBefore - 1);   // no spread after a break
         }
@@ -196,17 +196,17 @@ TEST_F(StageTest, IceSpreadsOnlyAfterAMoveThatBrokeNone)
 
     deal(g, 0, 0, 0);
     dragTo(g, 0, 8, 4);                             // closes the row: the ice on (4, 4) breaks
-    EXPECT_EQ(missions->iceLeft, 8);
+    EXPECT_EQ(missions->state.iceLeft, 8);
     EXPECT_EQ(frozenCount(g), 1);
-    EXPECT_FALSE(missions->iceBroken);              // the spread step took it
+    EXPECT_FALSE(missions->state.iceBroken);              // the spread step took it
     EXPECT_FALSE(played(sounds(), SOUND_ICE_SPREAD));
 
     dragTo(g, 1, 0, 8);                             // breaks nothing
     EXPECT_EQ(frozenCount(g), 2);
     const Cell* a = g->cellAt(4, 8);
     const Cell* b = g->cellAt(3, 8);
-    EXPECT_TRUE(a->frozen != b->frozen);            // one of the two cells beside the ice
-    const Cell* spread = a->frozen ? a : b;
+    EXPECT_TRUE(g->state().at(4, 8).frozen != g->state().at(3, 8).frozen);   // one of the two cells beside the ice
+    const Cell* spread = g->state().at(4, 8).frozen ? a : b;
     ASSERT_NE(spread->icePicture, nullptr);
     EXPECT_FLOAT_EQ(spread->icePicture->getScale(), 1.0f);
     EXPECT_LT(spread->icePicture->getOpacity(), 30);   // fading in over 0.5 s
@@ -253,13 +253,13 @@ TEST_F(StageTest, AMissingMapIsAnEmptyBoardWithoutMission)
     GameManager::getInstance()->setBoardLine(6);
     GameScene* g = openStage(11, 6);
     EXPECT_EQ(GameScene::BOARD_LINE, 6);
-    EXPECT_EQ(missions->missionType, 0);
+    EXPECT_EQ(missions->state.type, 0);
     EXPECT_EQ(missions->missionNumber, nullptr);
     EXPECT_EQ(missions->scoreGaugeFill, nullptr);
     EXPECT_FALSE(hasPicture(g, "res/ingame/stage.webp", {70, 1124}));
     for (int a = 0; a < 11; ++a)
         for (int b = 0; b < 11; ++b)
-            if (const Cell* c = g->cellAt(a, b)) EXPECT_EQ(c->hits, 0);
+            EXPECT_EQ(g->state().at(a, b).hits, 0);
     EXPECT_FALSE(missions->checkMissionClear());
 }
 
@@ -275,8 +275,8 @@ TEST_F(StageTest, ABrokenMapKeepsWhatCameBeforeItsFault)
     eng::Log::setSink([&](const std::string& l) { lines.push_back(l); });
     GameScene* g = openStage(12);
     eng::Log::resetSink();
-    EXPECT_EQ(g->cellAt(0, 4)->hits, 2);
-    EXPECT_EQ(g->cellAt(8, 4)->hits, 0);
-    EXPECT_EQ(missions->lifeTotal, 2);
+    EXPECT_EQ(g->state().at(0, 4).hits, 2);
+    EXPECT_EQ(g->state().at(8, 4).hits, 0);
+    EXPECT_EQ(missions->state.lifeTotal, 2);
     ASSERT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("stage 12 map") == 0; }), 1);
 }

@@ -4,7 +4,6 @@
 #include "app/session/GameManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
-#include "board/LineWalk.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -38,81 +37,39 @@ void stepFrame(int64_t& frames)
     autoplayStepFrame(frames);
 }
 
-// The board as the player sees it: which cells exist and which are filled.
-struct View {
-    int size = 0;
-    bool exists[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
-    bool filled[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
-
-    bool solid(int a, int b) const { return a < 0 || b < 0 || a >= size || b >= size || !exists[a][b] || filled[a][b]; }
-};
-
-View look(const GameScene* g)
+// What a drop is worth: its score gain first (the rules' own placement on a
+// copy of the board), then how snugly it sits (solid neighbours of the cells
+// placed, counting the board's edge).
+long valueOf(const BoardState& board, const Piece& piece, int a, int b)
 {
-    View v;
-    v.size = GameScene::BOARD_SIZE;
-    for (int a = 0; a < v.size; ++a)
-        for (int b = 0; b < v.size; ++b)
-            if (const Cell* c = g->cellAt(a, b)) {
-                v.exists[a][b] = true;
-                v.filled[a][b] = c->hits > 0;
-            }
-    return v;
-}
-
-// What a drop is worth: its score gain first, then how snugly it sits.
-long valueOf(View v, const Block* piece, int a, int b)
-{
-    int placed = 0, contacts = 0;
-    for (const Cell* c : piece->cells) {
-        if (!c) continue;
-        v.filled[a + int(c->index.x)][b + int(c->index.y)] = true;
-        ++placed;
-    }
-    for (const Cell* c : piece->cells) {
-        if (!c) continue;
-        const eng::Vec3 cube = GameScene::arrayIndex2cube({float(a + int(c->index.x)), float(b + int(c->index.y))});
-        for (int d = 0; d < 6; ++d) {
-            const eng::Vec2 n = GameScene::cube2arrayIndex(GameScene::cube_neighbor(cube, d));
-            if (v.solid(int(n.x), int(n.y))) ++contacts;
+    BoardState after = board;
+    const MoveOutcome move = after.place(piece, a, b);
+    CellMask solid = board.filledMask();
+    for (int i = 0; i < move.placedCount; ++i) solid |= CellMask(1) << HexMetrics::slot(move.placed[size_t(i)].a, move.placed[size_t(i)].b);
+    const HexMetrics& m = board.metrics();
+    int contacts = 0;
+    for (int i = 0; i < move.placedCount; ++i)
+        for (const auto& d : HexMetrics::DIRECTIONS) {
+            const int x = move.placed[size_t(i)].a + d[0], y = move.placed[size_t(i)].b + d[1];
+            if (!m.onBoard(x, y) || ((solid >> HexMetrics::slot(x, y)) & 1)) ++contacts;
         }
-    }
-    int lines = 0, cleared = 0;
-    bool hit[GameScene::MAX_BOARD_SIZE][GameScene::MAX_BOARD_SIZE] = {};
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int j = 0; j < v.size; ++j) {
-            const int k = kind == 2 ? j + GameScene::BOARD_LINE - 1 : j;
-            bool complete = true;
-            forLine(kind, k, v.size, [&](int x, int y) { if (v.exists[x][y] && !v.filled[x][y]) complete = false; });
-            if (!complete) continue;
-            ++lines;
-            forLine(kind, k, v.size, [&](int x, int y) {
-                if (v.exists[x][y] && !hit[x][y]) { hit[x][y] = true; ++cleared; }
-            });
-        }
-    }
-    const int gain = placed + cleared * (lines >= 2 ? lines + 1 : 1);
-    return long(gain) * 100 + contacts;
+    return long(move.scoreGain) * 100 + contacts;
 }
 
 Choice choose(const GameScene* g)
 {
-    const View v = look(g);
+    const BoardState& board = g->state();
+    const Tray tray = g->trayPieces();
     Choice best;
     for (int slot = 0; slot < 3; ++slot) {
-        const Block* piece = g->getTray(slot);
-        if (!piece || !piece->isEnabledBlock()) continue;
-        // The places it fits, from the board's own fit test, in the order
+        const Piece& piece = tray[size_t(slot)];
+        if (piece.empty()) continue;
+        // The places it fits, from the rules' own fit test, in the order
         // first index then second (so ties go to the same place as ever).
-        const FreeCells::Bits fits = g->fitAnchors(piece);
-        for (int w = 0; w < 4; ++w) {
-            for (uint64_t bits = fits.w[w]; bits; bits &= bits - 1) {
-                const int bit = w * 64 + __builtin_ctzll(bits);
-                const int a = bit / FreeCells::STRIDE - FreeCells::PAD, b = bit % FreeCells::STRIDE - FreeCells::PAD;
-                const long value = valueOf(v, piece, a, b);
-                if (value > best.value) best = {slot, a, b, value};
-            }
-        }
+        forEachCell(board.fitAnchors(piece.code), [&](int a, int b) {
+            const long value = valueOf(board, piece, a, b);
+            if (value > best.value) best = {slot, a, b, value};
+        });
     }
     return best;
 }

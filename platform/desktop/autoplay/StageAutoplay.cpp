@@ -14,7 +14,6 @@
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
 #include "stage/GuidePopup.h"
-#include "stage/StageMissions.h"
 #include "ui/SBPopup.h"
 
 #include <algorithm>
@@ -26,43 +25,42 @@
 namespace {
 
 // The board and mission as the bot sees them.
-stagebot::State look(const GameScene* g, const StageMissions* m)
+stagebot::State look(const GameScene* g)
 {
     stagebot::State s;
     s.code.fill(Cell::CELL_EMPTY);
-    for (int a = 0; a < GameScene::BOARD_SIZE; ++a)
-        for (int b = 0; b < GameScene::BOARD_SIZE; ++b) {
-            const Cell* c = g->cellAt(a, b);
-            if (!c) continue;
+    const BoardState& board = g->state();
+    for (int a = 0; a < board.size(); ++a)
+        for (int b = 0; b < board.size(); ++b) {
+            if (!board.onBoard(a, b)) continue;
+            const CellState& c = board.at(a, b);
             const int i = a * stagebot::N + b;
             const stagebot::Mask bit = stagebot::Mask(1) << i;
-            if (c->hits > 0) s.filled |= bit;
-            if (c->frozen) s.frozen |= bit;
-            if (c->usable) s.usable |= bit;
-            s.code[size_t(i)] = c->contentCode;
-            s.hits[size_t(i)] = c->hits;
+            if (c.filled()) s.filled |= bit;
+            if (c.frozen) s.frozen |= bit;
+            if (c.usable) s.usable |= bit;
+            s.code[size_t(i)] = c.code;
+            s.hits[size_t(i)] = c.hits;
         }
     s.score = g->getScore();
-    if (m) {
-        s.missionType = m->missionType;
-        s.scoreGoal = m->scoreGoal;
-        s.iceLeft = m->iceLeft;
-        s.colorLeft = m->colorLeft;
-        for (int c : m->colorShown)
-            if (c >= 0 && c < 9) s.shown[size_t(c)] = true;
-    }
+    const MissionState& m = g->missions().mission();
+    s.missionType = m.type;
+    s.scoreGoal = m.scoreGoal;
+    s.iceLeft = m.iceLeft;
+    s.colorLeft = m.colorLeft;
+    for (int c : m.colorShown)
+        if (c >= 0 && c < MissionState::COLOURS) s.shown[size_t(c)] = true;
     return s;
 }
 
-stagebot::Move choose(const GameScene* g, const StageMissions* m)
+stagebot::Move choose(const GameScene* g)
 {
     std::array<stagebot::Piece, 3> tray;
     for (int k = 0; k < 3; ++k) {
-        const Block* piece = g->getTray(k);
-        if (piece && piece->isEnabledBlock())
-            tray[size_t(k)] = {piece->getCode(), piece->cell(0) && piece->cell(0)->frozen};
+        const Piece p = g->trayPieces()[size_t(k)];
+        if (!p.empty()) tray[size_t(k)] = {p.code, p.frozen};
     }
-    return stagebot::choose(stagebot::Geometry::of(GameScene::BOARD_LINE), look(g, m), tray);
+    return stagebot::choose(stagebot::Geometry::of(GameScene::BOARD_LINE), look(g), tray);
 }
 
 const char* missionName(int type)
@@ -91,9 +89,8 @@ bool autoplayStage(int stage, uint32_t seed, StageGame& out, std::string& error)
     GameManager::getInstance()->setGameMode(MODE_STAGE);
     GameScene* mine = autoplayOpenBoard(error);
     if (!mine) return false;
-    const auto* missions = dynamic_cast<const StageMissions*>(&mine->missions());
-    const auto choice = [missions](const GameScene* g) {
-        const stagebot::Move p = choose(g, missions);
+    const auto choice = [](const GameScene* g) {
+        const stagebot::Move p = choose(g);
         return AutoplayMove{p.slot, p.anchor / stagebot::N, p.anchor % stagebot::N};
     };
     // A guide tip goes by itself.
