@@ -13,6 +13,8 @@ add_library(tess::enet ALIAS PkgConfig::ENET)
 # The standalone match server only (WebSocket players; relays sharing a queue).
 pkg_check_modules(WEBSOCKETS REQUIRED IMPORTED_TARGET libwebsockets)
 add_library(tess::websockets ALIAS PkgConfig::WEBSOCKETS)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+add_library(tess::hiredis ALIAS PkgConfig::HIREDIS)
 # SDL_mixer, libcurl and pango are opened when first used (engine/Audio.cpp,
 # engine/net/CurlLibrary.cpp, engine/render/TextLibrary.cpp), not at start-up:
 # the engine takes their headers only. tess::sdl_mixer and tess::pango link the

@@ -66,6 +66,54 @@ void MatchServer::disconnected(PeerId id, uint64_t now)
     if (p->state == State::Playing) leaveMatch(*p, "dropped", now);
     removeWaiting(id);
     peers_.erase(id);
+    changed(id);
+}
+
+void MatchServer::release(PeerId id)
+{
+    removeWaiting(id);
+    peers_.erase(id);
+}
+
+void MatchServer::connectedIdle(PeerId id, uint64_t now)
+{
+    connected(id, now);
+    if (Peer* p = find(id); p && p->state == State::Fresh) {
+        p->state = State::Idle;
+        p->since = now;
+    }
+}
+
+Standing MatchServer::standing(PeerId id) const
+{
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return Standing::None;
+    const Peer& p = it->second;
+    if (p.state == State::Waiting) return Standing::Waiting;
+    if (p.state != State::Playing) return Standing::None;
+    auto m = matches_.find(p.match);
+    if (m == matches_.end()) return Standing::None;
+    const Match& mm = m->second;
+    return mm.winner < 0 && !mm.ended[0] && !mm.ended[1] && !mm.gone[p.side] ? Standing::InPlay : Standing::None;
+}
+
+bool MatchServer::request(PeerId id, Record& record, std::string& name) const
+{
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.state != State::Waiting) return false;
+    record = it->second.record;
+    name = it->second.name;
+    return true;
+}
+
+std::vector<uint32_t> MatchServer::openMatches(std::vector<std::pair<PeerId, PeerId>>* players) const
+{
+    std::vector<uint32_t> ids;
+    for (const auto& [id, m] : matches_) {
+        ids.push_back(id);
+        if (players) players->push_back({m.peer[0], m.peer[1]});
+    }
+    return ids;
 }
 
 void MatchServer::refuse(Peer& p, uint8_t reason, uint64_t now)
@@ -76,6 +124,7 @@ void MatchServer::refuse(Peer& p, uint8_t reason, uint64_t now)
     sendTo(p.id, encodeFlag(S_REFUSED, reason));
     p.state = State::Closing;
     p.since = now;
+    changed(p.id);
     transport_.disconnect(p.id);
 }
 
@@ -145,7 +194,7 @@ void MatchServer::received(PeerId id, const uint8_t* data, size_t length, uint64
     case C_END: onEnd(*p, m, now); break;
     case C_LEAVE:
         if (p->state == State::Playing) leaveMatch(*p, "left", now);
-        else if (p->state == State::Waiting) { removeWaiting(id); p->state = State::Idle; p->since = now; }
+        else if (p->state == State::Waiting) { removeWaiting(id); p->state = State::Idle; p->since = now; changed(id); }
         break;
     default: drop(*p, "a message", "servers' messages are not accepted from clients"); break;
     }
@@ -171,7 +220,19 @@ void MatchServer::onWant(Peer& p, const Message& m, uint64_t now)
     p.since = now;
     waiting_.push_back(p.id);
     sendTo(p.id, encodeSimple(S_QUEUED));
-    pair(now);
+    if (hooks_.externalPairing) changed(p.id);
+    else pair(now);
+}
+
+bool MatchServer::pairNow(PeerId a, PeerId b, uint64_t now)
+{
+    Peer* pa = find(a);
+    Peer* pb = find(b);
+    if (a == b || !pa || !pb || pa->state != State::Waiting || pb->state != State::Waiting) return false;
+    removeWaiting(a);
+    removeWaiting(b);
+    startMatch(*pa, *pb, now);
+    return true;
 }
 
 void MatchServer::pair(uint64_t now)
@@ -187,29 +248,37 @@ void MatchServer::pair(uint64_t now)
             if (b) waiting_.push_front(b->id);
             continue;
         }
-        Match m;
-        m.id = nextMatch_++;
-        m.peer[0] = a->id;
-        m.peer[1] = b->id;
-        m.name[0] = a->name;
-        m.name[1] = b->name;
-        m.first = int(random() & 1);
-        m.mover = m.first;
-        m.createdAt = now;
-        for (int s = 0; s < 2; ++s) {
-            Peer* me = s == 0 ? a : b;
-            Peer* other = s == 0 ? b : a;
-            me->state = State::Playing;
-            me->since = now;
-            me->match = m.id;
-            me->side = s;
-            sendTo(me->id, encodeStart(m.first == s, other->record, other->name));
-        }
-        ++stats_.matchesStarted;
-        log("match " + std::to_string(m.id) + " start: " + label(a->id) + " vs " + label(b->id) + ", " +
-            label(m.peer[m.first]) + " moves first");
-        matches_[m.id] = m;
+        startMatch(*a, *b, now);
     }
+}
+
+void MatchServer::startMatch(Peer& a, Peer& b, uint64_t now)
+{
+    Match m;
+    m.id = nextMatch_++;
+    m.peer[0] = a.id;
+    m.peer[1] = b.id;
+    m.name[0] = a.name;
+    m.name[1] = b.name;
+    m.first = int(random() & 1);
+    m.mover = m.first;
+    m.createdAt = now;
+    for (int s = 0; s < 2; ++s) {
+        Peer& me = s == 0 ? a : b;
+        Peer& other = s == 0 ? b : a;
+        me.state = State::Playing;
+        me.since = now;
+        me.match = m.id;
+        me.side = s;
+        sendTo(me.id, encodeStart(m.first == s, other.record, other.name));
+    }
+    ++stats_.matchesStarted;
+    log("match " + std::to_string(m.id) + " start: " + label(a.id) + " vs " + label(b.id) + ", " +
+        label(m.peer[m.first]) + " moves first");
+    matches_[m.id] = m;
+    if (hooks_.opened) hooks_.opened(m.id, a.id, b.id);
+    changed(a.id);
+    changed(b.id);
 }
 
 void MatchServer::onReady(Peer& p, uint64_t now)
@@ -251,6 +320,8 @@ void MatchServer::onEvent(Peer& p, const Message& msg, uint64_t now)
     } else if (kind == 6) {
         m.winner = 1 - s;   // the sender's own clock ran out
         m.how = "time ran out";
+        changed(m.peer[0]);
+        changed(m.peer[1]);
     }
     m.moverSince = now;
     ++m.events;
@@ -267,7 +338,10 @@ void MatchServer::onEnd(Peer& p, const Message& msg, uint64_t now)
     m.ended[p.side] = true;
     m.won[p.side] = msg.flag != 0;
     if (!m.firstEndAt) m.firstEndAt = now;
+    const PeerId a = m.peer[0], b = m.peer[1];
     finishIfDone(m, now);
+    changed(a);
+    changed(b);
 }
 
 void MatchServer::leaveMatch(Peer& p, const char* why, uint64_t now)
@@ -292,7 +366,10 @@ void MatchServer::leaveMatch(Peer& p, const char* why, uint64_t now)
         log("match " + std::to_string(m.id) + ": " + label(p.id) + " " + why);
         if (!m.gone[other]) sendTo(m.peer[other], encodeFlag(S_RESULT, RESULT_WIN));
     }
+    const PeerId a = m.peer[0], b = m.peer[1];
     finishIfDone(m, now);
+    changed(a);
+    changed(b);
 }
 
 void MatchServer::finishIfDone(Match& m, uint64_t now)
@@ -317,14 +394,19 @@ void MatchServer::closeMatch(Match& m, const char* how, uint64_t now)
                   double(now - m.createdAt) / 1000.0);
     log("match " + std::to_string(m.id) + " end: " + result + tail);
     ++stats_.matchesEnded;
+    const uint32_t id = m.id;
+    const PeerId players[2] = {m.peer[0], m.peer[1]};
     for (int s = 0; s < 2; ++s) {
-        Peer* p = find(m.peer[s]);
-        if (p && p->match == m.id) {
+        Peer* p = find(players[s]);
+        if (p && p->match == id) {
             p->match = 0;
             if (p->state == State::Playing) { p->state = State::Idle; p->since = now; }
         }
     }
-    matches_.erase(m.id);
+    matches_.erase(id);
+    if (hooks_.closed) hooks_.closed(id);
+    changed(players[0]);
+    changed(players[1]);
 }
 
 // --- time-outs -------------------------------------------------------------------------

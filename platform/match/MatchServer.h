@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace match {
 
@@ -50,10 +51,28 @@ struct ServerStats {
     uint64_t leaves = 0;         // sides that left or dropped out of a running match
 };
 
+// Where a peer stands, as far as other relays need to know (RelayService).
+enum class Standing {
+    None,      // connected, neither waiting nor in a match a drop would decide
+    Waiting,   // in the waiting queue
+    InPlay,    // in a match that a leave or drop would still decide
+};
+
+// For a server that shares its waiting queue with others: the rules tell
+// when a peer's standing may have changed and when a match opens or closes,
+// and leave the pairing to pairNow().
+struct ServerHooks {
+    bool externalPairing = false;
+    std::function<void(PeerId)> standing;                         // may be called when nothing changed
+    std::function<void(uint32_t match, PeerId a, PeerId b)> opened;
+    std::function<void(uint32_t match)> closed;
+};
+
 class MatchServer {
 public:
     using LogFn = std::function<void(const std::string&)>;
     MatchServer(Transport& transport, ServerLimits limits, uint32_t seed, LogFn log);
+    void setHooks(ServerHooks hooks) { hooks_ = std::move(hooks); }
 
     void connected(PeerId peer, uint64_t nowMs);
     void received(PeerId peer, const uint8_t* data, size_t length, uint64_t nowMs);
@@ -62,6 +81,19 @@ public:
     void tick(uint64_t nowMs);
     // Refuses every peer (the server is stopping).
     void shutdown(uint64_t nowMs);
+
+    // Shared queue: pairs two waiting peers (a waited longer); false if either is not waiting.
+    bool pairNow(PeerId a, PeerId b, uint64_t nowMs);
+    // Forgets a peer without a word to it (it is carried on elsewhere).
+    void release(PeerId peer);
+    // A peer that comes back from another relay that went away: connected,
+    // not waiting, in no match.
+    void connectedIdle(PeerId peer, uint64_t nowMs);
+    Standing standing(PeerId peer) const;
+    // The record and name of a waiting peer's request; false if it is not waiting.
+    bool request(PeerId peer, Record& record, std::string& name) const;
+    std::vector<PeerId> waitingPeers() const { return {waiting_.begin(), waiting_.end()}; }
+    std::vector<uint32_t> openMatches(std::vector<std::pair<PeerId, PeerId>>* players = nullptr) const;
 
     const ServerStats& stats() const { return stats_; }
     size_t peerCount() const { return peers_.size(); }
@@ -117,6 +149,8 @@ private:
     void finishIfDone(Match& m, uint64_t now);
     void closeMatch(Match& m, const char* how, uint64_t now);
     void removeWaiting(PeerId id);
+    void startMatch(Peer& a, Peer& b, uint64_t now);
+    void changed(PeerId id) { if (hooks_.standing) hooks_.standing(id); }
     std::string label(PeerId id) const;
     void log(const std::string& line) const;
     uint32_t random();
@@ -130,6 +164,7 @@ private:
     std::unordered_map<uint32_t, Match> matches_;
     uint32_t nextMatch_ = 1;
     ServerStats stats_;
+    ServerHooks hooks_;
 };
 
 } // namespace match

@@ -80,22 +80,39 @@ bool RelayService::open(const RelayOptions& o, MatchServer::LogFn log, std::stri
     const uint32_t seed = o.seed ? o.seed : uint32_t(MatchService::nowMs() * 2654435761u) | 1u;
     server_ = std::make_unique<MatchServer>(*this, limits, seed, std::move(log));
     lastTick_ = MatchService::nowMs();
+    if (!o.redis.empty() && !openCluster(o, error)) {
+        close();
+        return false;
+    }
     return true;
 }
 
 void RelayService::close()
 {
     if (server_) {
+        // Players whose matches run on other relays are let go as everyone else.
+        for (auto& [peer, f] : forwards_) {
+            const Bytes bye = encodeFlag(S_REFUSED, REFUSE_SHUTDOWN);
+            deliver(peer, bye.data.data(), bye.length);
+            LinkFrame gone;
+            gone.type = L_GONE;
+            gone.ref = peer;
+            linkSend(f.link, gone);
+            hangUp(peer);
+        }
+        forwards_.clear();
         server_->shutdown(MatchService::nowMs());
         // Let the refusals go out and the disconnects be acknowledged, briefly.
         const uint64_t until = MatchService::nowMs() + 200;
         while (!routes_.empty() && MatchService::nowMs() < until) {
             for (ENetHost* h : hosts_) enet_host_flush(h);
             if (ws_) ws_->flush();
+            if (clustered_) flushLinks();
             pump(true, 20);
         }
         for (ENetHost* h : hosts_) enet_host_flush(h);
     }
+    closeCluster();
     if (ws_) ws_->stop();
     ws_.reset();
     for (ENetHost* h : hosts_) enet_host_destroy(h);
@@ -114,7 +131,9 @@ void RelayService::service(uint32_t timeoutMs)
     if (now - lastTick_ >= 100) {
         server_->tick(now);
         lastTick_ = now;
+        if (clustered_) serviceCluster(now);
     }
+    if (clustered_) flushLinks();
     for (size_t i = 0; i < hosts_.size(); ++i)
         if (dirty_[i]) {
             enet_host_flush(hosts_[i]);
@@ -129,6 +148,7 @@ void RelayService::pump(bool wait, uint32_t timeoutMs)
         std::vector<pollfd> fds;
         for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
         if (ws_) fds.push_back({ws_->wakeFd(), POLLIN, 0});
+        if (clustered_) clusterPollFds(fds);
         ::poll(fds.data(), fds.size(), int(timeoutMs));
     }
     // Every host is serviced each time: that is also when ENet acknowledges,
@@ -147,6 +167,7 @@ void RelayService::pump(bool wait, uint32_t timeoutMs)
         const uint64_t now = MatchService::nowMs();
         for (const WsEvent& e : wsEvents_) handleWs(e, now);
     }
+    if (clustered_) serviceCluster(MatchService::nowMs());
 }
 
 PeerId RelayService::newPeer()
@@ -174,17 +195,14 @@ void RelayService::handleEnet(size_t host, void* raw, uint64_t now)
     }
     case ENET_EVENT_TYPE_RECEIVE: {
         const PeerId id = PeerId(uintptr_t(e.peer->data));
-        if (id) server_->received(id, e.packet->data, e.packet->dataLength, now);
+        if (id) fromPlayer(id, e.packet->data, e.packet->dataLength, now);
         enet_packet_destroy(e.packet);
         break;
     }
     case ENET_EVENT_TYPE_DISCONNECT: {
         const PeerId id = PeerId(uintptr_t(e.peer->data));
         e.peer->data = nullptr;
-        if (id) {
-            routes_.erase(id);
-            server_->disconnected(id, now);
-        }
+        if (id) playerGone(id, now);
         break;
     }
     default: break;
@@ -206,14 +224,13 @@ void RelayService::handleWs(const WsEvent& e, uint64_t now)
         break;
     }
     case WsEvent::Received:
-        if (known != wsPeers_.end()) server_->received(known->second, e.data.data.data(), e.data.length, now);
+        if (known != wsPeers_.end()) fromPlayer(known->second, e.data.data.data(), e.data.length, now);
         break;
     case WsEvent::Closed:
         if (known != wsPeers_.end()) {
             const PeerId id = known->second;
             wsPeers_.erase(known);
-            routes_.erase(id);
-            server_->disconnected(id, now);
+            playerGone(id, now);
         }
         break;
     case WsEvent::Log:
@@ -222,7 +239,38 @@ void RelayService::handleWs(const WsEvent& e, uint64_t now)
     }
 }
 
-void RelayService::send(PeerId id, const uint8_t* data, size_t length)
+void RelayService::fromPlayer(PeerId id, const uint8_t* data, size_t length, uint64_t now)
+{
+    auto f = forwards_.find(id);
+    if (f == forwards_.end()) {
+        server_->received(id, data, length, now);
+        return;
+    }
+    // Its match is run elsewhere: the rules there see the message as it came.
+    LinkFrame frame;
+    frame.type = L_PACKET;
+    frame.ref = id;
+    frame.bytes.length = std::min(length, MAX_MESSAGE);
+    std::copy(data, data + frame.bytes.length, frame.bytes.data.begin());
+    if (length && length <= MAX_MESSAGE) linkSend(f->second.link, frame);
+}
+
+void RelayService::playerGone(PeerId id, uint64_t now)
+{
+    routes_.erase(id);
+    auto f = forwards_.find(id);
+    if (f == forwards_.end()) {
+        server_->disconnected(id, now);
+        return;
+    }
+    LinkFrame frame;
+    frame.type = L_GONE;
+    frame.ref = id;
+    linkSend(f->second.link, frame);
+    forwards_.erase(f);
+}
+
+void RelayService::deliver(PeerId id, const uint8_t* data, size_t length)
 {
     auto it = routes_.find(id);
     if (it == routes_.end()) return;
@@ -236,14 +284,45 @@ void RelayService::send(PeerId id, const uint8_t* data, size_t length)
     dirty_[r.host] = true;
 }
 
+void RelayService::hangUp(PeerId id)
+{
+    auto it = routes_.find(id);
+    if (it == routes_.end() || it->second.link) return;
+    if (it->second.ws) ws_->close(it->second.ws);
+    else enet_peer_disconnect_later(it->second.enet, 0);
+}
+
+void RelayService::send(PeerId id, const uint8_t* data, size_t length)
+{
+    auto it = routes_.find(id);
+    if (it == routes_.end()) return;
+    if (!it->second.link) {
+        deliver(id, data, length);
+        return;
+    }
+    LinkFrame frame;
+    frame.type = L_PACKET;
+    frame.ref = it->second.ref;
+    frame.bytes.length = std::min(length, MAX_MESSAGE);
+    std::copy(data, data + frame.bytes.length, frame.bytes.data.begin());
+    linkSend(it->second.link, frame);
+}
+
 void RelayService::disconnect(PeerId id)
 {
     auto it = routes_.find(id);
     if (it == routes_.end()) return;
     // After what is queued for it (the refusal) has gone out; the transport
     // reports the disconnect, or drops the peer after its time-out.
-    if (it->second.ws) ws_->close(it->second.ws);
-    else enet_peer_disconnect_later(it->second.enet, 0);
+    if (it->second.link) {
+        LinkFrame frame;
+        frame.type = L_GONE;
+        frame.ref = it->second.ref;
+        linkSend(it->second.link, frame);
+        toForget_.push_back(id);   // reported back once the rules' call is over
+    } else {
+        hangUp(id);
+    }
 }
 
 } // namespace match

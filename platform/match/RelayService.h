@@ -8,8 +8,10 @@
 // The game's in-process opponent service keeps using MatchService (one ENet
 // host, no other libraries); this is the standalone server's transport.
 #include "platform/match/MatchServer.h"
+#include "platform/match/RelayLink.h"
 #include "platform/match/WsListener.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+struct redisContext;
+struct pollfd;
 
 namespace match {
 
@@ -30,6 +34,11 @@ struct RelayOptions {
     ServerLimits limits;
     uint32_t seed = 0;                 // 0: from the clock
     uint32_t peerTimeoutMs = 10'000;   // a peer that stops acknowledging is dropped after this
+    // A cluster: relays that share one waiting queue and one registry of
+    // matches in Redis ("HOST:PORT"; empty: this relay pairs alone), and
+    // reach each other on their link address (empty: the listening address, any free port).
+    std::string redis;
+    std::string link;
 };
 
 // Peers one ENet host takes at most (its protocol numbers them in 12 bits),
@@ -54,12 +63,40 @@ public:
     void close();
 
     MatchServer* server() { return server_.get(); }
+    const std::string& relayId() const { return relayId_; }
+    uint16_t linkPort() const { return linkPort_; }
+    bool redisUp() const { return redis_ != nullptr; }
+    // Players whose match another relay runs; peers of this relay's rules connected to another.
+    size_t forwardedCount() const { return forwards_.size(); }
+    size_t remoteCount() const { return virtuals_.size(); }
+    size_t linkCount() const { return links_.size(); }
 
 private:
     struct Route {
         _ENetPeer* enet = nullptr;
         size_t host = 0;           // index into hosts_
         uint32_t ws = 0;
+        uint32_t link = 0, ref = 0;   // a peer connected to another relay
+    };
+    struct Link {
+        int fd = -1;
+        std::string relay;         // the other relay's id
+        bool hello = false;        // an incoming link that showed its token
+        std::vector<uint8_t> in, out;
+        uint64_t heardAt = 0, sentAt = 0;
+    };
+    // A player connected here whose match another relay runs.
+    struct Forward {
+        uint32_t link = 0;
+        Standing standing = Standing::Waiting;
+        uint64_t queuedAt = 0;
+        Record record{};
+        std::string name;
+        bool skipQueued = true;    // it was told it waits already
+    };
+    struct Remote {
+        uint32_t link = 0, ref = 0;
+        Standing told = Standing::None;
     };
     void send(PeerId peer, const uint8_t* data, size_t length) override;
     void disconnect(PeerId peer) override;
@@ -68,6 +105,32 @@ private:
     void handleWs(const WsEvent& e, uint64_t now);
     PeerId newPeer();
     void log(const std::string& line) const;
+    void deliver(PeerId id, const uint8_t* data, size_t length);   // to the connection itself
+    void hangUp(PeerId id);                                         // the connection itself, after what is queued
+    void fromPlayer(PeerId id, const uint8_t* data, size_t length, uint64_t now);
+    void playerGone(PeerId id, uint64_t now);
+
+    // The cluster (RelayCluster.cpp).
+    bool openCluster(const RelayOptions& o, std::string& error);
+    void closeCluster();
+    void clusterPollFds(std::vector<::pollfd>& fds) const;
+    void serviceCluster(uint64_t now);
+    void onStanding(PeerId id);
+    void enqueue(PeerId id, uint64_t now);
+    void unqueue(PeerId id);
+    void handOff(PeerId id, const std::string& relay, PeerId target, uint64_t now);
+    bool redisConnect();
+    void redisLost(const char* what);
+    void resync(uint64_t now);
+    void heartbeat();
+    uint32_t linkTo(const std::string& relay);
+    void acceptLinks(uint64_t now);
+    void readLink(uint32_t id, uint64_t now);
+    void onLinkFrame(uint32_t id, const LinkFrame& f, uint64_t now);
+    void linkLost(uint32_t id, const char* why, uint64_t now);
+    void linkSend(uint32_t id, const LinkFrame& f);
+    void flushLinks();
+    uint64_t wallMs() const;
 
     std::vector<_ENetHost*> hosts_;
     std::vector<bool> dirty_;
@@ -81,6 +144,27 @@ private:
     std::unordered_map<uint32_t, PeerId> wsPeers_;
     PeerId nextPeer_ = 1;
     uint64_t lastTick_ = 0;
+
+    bool clustered_ = false;
+    std::string relayId_;
+    std::array<uint8_t, LINK_TOKEN> token_{};
+    std::string linkHost_;
+    uint16_t linkPort_ = 0;
+    int linkListen_ = -1;
+    std::unordered_map<uint32_t, Link> links_;
+    std::unordered_map<std::string, uint32_t> linkByRelay_;
+    uint32_t nextLink_ = 1;
+    std::unordered_map<PeerId, Forward> forwards_;
+    std::unordered_map<PeerId, Remote> virtuals_;
+    std::unordered_map<uint64_t, PeerId> remoteByRef_;   // link << 32 | ref
+    std::string redisHost_;
+    uint16_t redisPort_ = 0;
+    redisContext* redis_ = nullptr;
+    uint64_t redisRetryAt_ = 0, beatAt_ = 0;
+    std::unordered_map<PeerId, uint64_t> queuedAt_;      // waiting peers: when they first asked
+    std::unordered_map<PeerId, bool> inQueue_;           // waiting peers whose entry is in Redis
+    std::vector<PeerId> toQueue_;                        // became waiting during a call of the rules
+    std::vector<PeerId> toForget_;                       // remote peers the rules let go
 };
 
 } // namespace match

@@ -31,6 +31,8 @@ const char* const USAGE =
     "usage: tessarinth-match [options]\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:7461; port 0 picks a free one)\n"
     "  --ws-port PORT         also take WebSocket players on this TCP port, path /match (0: any free port)\n"
+    "  --redis HOST:PORT      share the waiting queue with other relays through this Redis\n"
+    "  --link ADDR:PORT       where other relays reach this one (default: the --listen address, any free port)\n"
     "  --max-peers N          connections at once (default 4000; past 4000 takes several ENet hosts)\n"
     "  --hosts N              ENet hosts sharing the UDP port (default: 4000 connections each)\n"
     "  --peer-timeout MS      drop a peer that stops answering after MS (default 10000)\n"
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
         double v = 0;
         if (a == "--help" || a == "-h") { std::fputs(USAGE, stdout); return 0; }
         else if (a == "--listen" && i + 1 < argc) listen = argv[++i];
+        else if (a == "--redis" && i + 1 < argc) o.redis = argv[++i];
+        else if (a == "--link" && i + 1 < argc) o.link = argv[++i];
         else if (a == "--max-peers") { value(2, 64 * double(match::PEERS_PER_HOST), v); o.limits.maxPeers = size_t(v); }
         else if (a == "--hosts") { value(1, 64, v); o.hosts = int(v); }
         else if (a == "--ws-port") { value(0, 65535, v); o.wsPort = int(v); }
