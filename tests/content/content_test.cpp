@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,23 @@ TEST_F(ContentTest, EverySkeletonLoadsWithItsAnimation)
     eng::Skeleton::purgeCache();
     EXPECT_EQ(skeletons, 2);
     EXPECT_TRUE(bad.empty()) << bad.size() << " skeletons do not load:" << listOf(bad);
+}
+
+// Two stages with the same map would be one stage played twice.
+TEST_F(ContentTest, NoTwoStageMapsAreTheSame)
+{
+    const fs::path root = testsupport::sourceDir();
+    std::map<std::string, std::string> firstWith;   // bytes -> the first map with them
+    std::vector<std::string> twins;
+    const std::vector<std::string> maps = filesUnder("res/map");
+    for (const std::string& name : maps) {
+        if (extension(name) != ".dat") continue;
+        std::ifstream in(root / name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (auto [at, fresh] = firstWith.emplace(bytes, name); !fresh) twins.push_back(name + " = " + at->second);
+    }
+    EXPECT_EQ(firstWith.size(), 500u);
+    EXPECT_TRUE(twins.empty()) << listOf(twins);
 }
 
 TEST_F(ContentTest, ContentStaysUnderFortyMegabytes)

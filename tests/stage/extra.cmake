@@ -1,4 +1,4 @@
-# The committed stage maps keep the generator's design rules (scripts/stages --check
+# The committed stage maps keep the generator's design rules, no two alike (scripts/stages --check
 # also regenerates them and compares the bytes; that plays games and takes a minute).
 add_test(NAME stages.maps_keep_the_rules COMMAND tess_stagegen --rules ${CMAKE_SOURCE_DIR}/res/map)
 set_tests_properties(stages.maps_keep_the_rules PROPERTIES LABELS stage)

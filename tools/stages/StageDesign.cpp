@@ -4,11 +4,15 @@
 #include "platform/desktop/autoplay/StageBot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace stagegen {
 namespace {
@@ -685,7 +689,7 @@ double ratioMiss(double got, double wanted)
     return got > wanted ? got / wanted : wanted / got;
 }
 
-MapData laterStage(int stage)
+MapData laterStage(int stage, int variant)
 {
     Rng rng{uint64_t(stage)};
     // 0 at stage 3, 1 at stage 500.
@@ -719,7 +723,8 @@ MapData laterStage(int stage)
     Rng after = rng;
     double bestMiss = 1e18;
     for (int k = 0; k < PATTERNS; ++k) {
-        Rng r{uint64_t(stage) * 7919 + uint64_t(k) + 1};
+        // Variant 0 keeps the seeds every stage was first made with.
+        Rng r{uint64_t(stage) * 7919 + uint64_t(k) + 1 + uint64_t(variant) * 1000003};
         Design c(line);
         const Sym cs = pickSym(r);
         const std::vector<int> palette = pickColours(1 + r.below(3), r, targets);
@@ -792,11 +797,32 @@ MapData laterStage(int stage)
 
 } // namespace
 
-MapData designStage(int stage)
+MapData designStage(int stage, int variant)
 {
     if (stage == 1) return tutorialStage();
     if (stage == 2) return trayStage();
-    return laterStage(stage);
+    return laterStage(stage, variant);
+}
+
+std::vector<MapData> designStages(const std::function<MapData(int, int)>& design, int threads)
+{
+    // Each stage is designed on its own (its goals are set by games played on
+    // it), so they are made side by side; the result does not depend on how.
+    std::vector<MapData> maps(size_t(STAGES) + 1);
+    std::atomic<int> next{1};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < std::max(1, threads); ++w)
+        workers.emplace_back([&] {
+            for (int stage = next++; stage <= STAGES; stage = next++) maps[size_t(stage)] = design(stage, 0);
+        });
+    for (std::thread& w : workers) w.join();
+    // In stage order, so a stage only ever moves away from the ones before it.
+    std::set<std::string> seen;
+    for (int stage = 1; stage <= STAGES; ++stage) {
+        for (int variant = 1; !seen.insert(MapFile::write(maps[size_t(stage)])).second; ++variant)
+            maps[size_t(stage)] = design(stage, variant);
+    }
+    return maps;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 // (docs/STAGES.md).
 #include "stage/MapFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,16 @@ namespace stagegen {
 
 constexpr int STAGES = 500;
 
-MapData designStage(int stage);
+// `variant` 0 is the stage's own design; a later variant draws the board's
+// patterns from other seeds (same mission, side and targets). The writer takes
+// the next variant while a stage comes out the same as an earlier one, so no
+// two stages are alike (designStages).
+MapData designStage(int stage, int variant = 0);
+
+// Stages 1 to STAGES, index 0 unused: each stage's own design, or, where that
+// equals an earlier stage's map byte for byte, its first variant that differs
+// from every earlier one. `design` makes one stage (tests pass their own).
+std::vector<MapData> designStages(const std::function<MapData(int stage, int variant)>& design, int threads);
 
 // The design rules a stage map keeps (tutorial drops that clear, reachable
 // colour goals, no full line at the start, ...): one message per broken rule.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,7 @@ bool writeFile(const std::string& path, const std::string& data)
 int checkRules(const std::string& dir)
 {
     int failures = 0;
+    std::map<std::string, int> firstWith;   // map bytes -> the first stage with them
     for (int stage = 1; stage <= stagegen::STAGES; ++stage) {
         std::string bytes;
         MapData map;
@@ -55,6 +57,10 @@ int checkRules(const std::string& dir)
         }
         for (const std::string& p : stagegen::checkStage(stage, map)) {
             std::fprintf(stderr, "stage %d: %s\n", stage, p.c_str());
+            ++failures;
+        }
+        if (auto [at, fresh] = firstWith.emplace(bytes, stage); !fresh) {
+            std::fprintf(stderr, "stage %d: the same map as stage %d\n", stage, at->second);
             ++failures;
         }
     }
@@ -83,17 +89,9 @@ int main(int argc, char** argv)
     if (mode == "--rules") return checkRules(dir);
     if (mode != "--out" && mode != "--check") return usage();
 
-    // Each stage is designed on its own (its goals are set by games played on
-    // it), so they are made side by side; the result does not depend on how.
-    std::vector<MapData> maps(stagegen::STAGES + 1);
-    std::atomic<int> next{1};
-    std::vector<std::thread> workers;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
-    for (unsigned w = 0; w < threads; ++w)
-        workers.emplace_back([&] {
-            for (int stage = next++; stage <= stagegen::STAGES; stage = next++) maps[size_t(stage)] = stagegen::designStage(stage);
-        });
-    for (std::thread& w : workers) w.join();
+    const std::vector<MapData> maps =
+        stagegen::designStages([](int stage, int variant) { return stagegen::designStage(stage, variant); }, int(threads));
 
     int failures = 0, side6 = 0;
     int missions[9] = {};
