@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -147,6 +148,26 @@ bool Files::readAll(const std::string& name, std::string& out) const
     return !path.empty() && readFile(path, out);
 }
 
+Files::Read Files::readAll(const std::string& name, std::string& out, size_t maxBytes, std::string& reason) const
+{
+    if (reader_ && !name.empty() && name.front() != '/' && name.find("..") == std::string::npos) {
+        for (const std::string& root : roots_)
+            if (isFile(root + name)) return readFile(root + name, out, maxBytes, reason);
+        if (isFile(cacheDir_ + name)) return readFile(cacheDir_ + name, out, maxBytes, reason);
+        std::string bytes;
+        if (!readAll(name, bytes)) return Read::Missing;
+        if (bytes.size() > maxBytes) {
+            reason = "larger than " + std::to_string(maxBytes) + " bytes";
+            return Read::Unreadable;
+        }
+        out.swap(bytes);
+        return Read::Ok;
+    }
+    const std::string path = fullPath(name);
+    if (path.empty()) return Read::Missing;
+    return readFile(path, out, maxBytes, reason);
+}
+
 bool Files::readFile(const std::string& path, std::string& out)
 {
     std::string reason;
@@ -249,21 +270,96 @@ bool Files::keepAside(const std::string& path, std::string& aside)
     return false;
 }
 
-bool Files::lockWritablePath(std::string& reason)
+bool Files::keepCopyAside(const std::string& path, const std::string& bytes, std::string& aside)
 {
-    if (lockFd_ >= 0) return true;
-    if (writable_.empty()) { reason = "no writable directory"; return false; }
+    for (int n = 1; n <= 99; ++n) {
+        const std::string name = path + ".bad" + (n == 1 ? "" : std::to_string(n));
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0) {
+            std::string kept;
+            if (S_ISREG(st.st_mode) && size_t(st.st_size) == bytes.size() && readFile(name, kept) && kept == bytes) {
+                aside = name;
+                return true;
+            }
+            continue;
+        }
+        std::string why;
+        if (writeAtomic(name, bytes, &why)) {
+            aside = name;
+            return true;
+        }
+        aside = "cannot write " + name + ": " + why;
+        return false;
+    }
+    aside = "99 earlier copies are already kept aside";
+    return false;
+}
+
+int Files::removeStaleTemporariesIn(const std::string& dir)
+{
+    std::error_code ec;
+    int removed = 0;
+    const fs::path root(dir.empty() ? "." : dir);
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();   // our files lie at most one folder down
+        const std::string name = it->path().filename().string();
+        const size_t at = name.rfind(TEMP_SUFFIX);
+        if (at == std::string::npos || at == 0 || name.size() != at + std::strlen(TEMP_SUFFIX) + TEMP_RANDOM) continue;
+        const bool random = std::all_of(name.begin() + long(name.size() - TEMP_RANDOM), name.end(),
+                                        [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::error_code rec;
+        if (random && it->is_regular_file(rec) && fs::remove(it->path(), rec)) ++removed;
+    }
+    return removed;
+}
+
+Files::Lock Files::lockWritablePath(std::string& reason)
+{
+    if (lockFd_ >= 0) return Lock::Held;
+    if (writable_.empty()) { reason = "no writable directory"; return Lock::Unusable; }
+    // Say what is wrong with the directory itself before blaming another game.
+    const std::string dir = writable_.size() > 1 ? writable_.substr(0, writable_.size() - 1) : writable_;
+    struct stat st{};
+    if (::stat(dir.c_str(), &st) != 0) {
+        reason = errno == ENOTDIR ? "a part of the path is a file, not a directory" : "it cannot be made: " + errnoText(errno);
+        return Lock::Unusable;
+    }
+    if (!S_ISDIR(st.st_mode)) { reason = "it is a file, not a directory"; return Lock::Unusable; }
     const std::string path = writable_ + LOCK_FILE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) { reason = "cannot open " + path + ": " + errnoText(errno); return false; }
+    if (fd < 0) {
+        const int e = errno;
+        reason = e == EACCES || e == EPERM || e == EROFS ? "it is read-only (" + errnoText(e) + ")"
+                                                         : "cannot open " + path + ": " + errnoText(e);
+        return Lock::Unusable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         ::close(fd);
-        reason = e == EWOULDBLOCK ? "another running game holds " + path : "cannot lock " + path + ": " + errnoText(e);
-        return false;
+        if (e == EWOULDBLOCK) { reason = "another running game holds " + path; return Lock::InUse; }
+        reason = "cannot lock " + path + ": " + errnoText(e);
+        return Lock::Unusable;
     }
+    // The lock file may already be there in a directory we cannot write: try.
+    std::string probe = writable_ + ".probe" + TEMP_SUFFIX + std::string(TEMP_RANDOM, 'X');
+    const int pfd = ::mkstemp(probe.data());
+    if (pfd < 0) {
+        const int e = errno;
+        ::close(fd);
+        reason = e == EACCES || e == EPERM || e == EROFS ? "it is read-only (" + errnoText(e) + ")"
+                                                         : "cannot write in it: " + errnoText(e);
+        return Lock::Unusable;
+    }
+    ::close(pfd);
+    ::unlink(probe.c_str());
     lockFd_ = fd;
-    return true;
+    // Held now, so no other game writes here: a temporary file left beside any
+    // file written atomically (the save, the settings, the host's copies) is
+    // from a write that did not live to finish.
+    if (const int removed = removeStaleTemporariesIn(writable_))
+        log("removed %d temporary file%s left by an unfinished write", removed, removed == 1 ? "" : "s");
+    return Lock::Held;
 }
 
 void Files::unlockWritablePath()

@@ -32,14 +32,17 @@ public:
     // The full path of a resource, or "" when no root (and no asset reader) holds it.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
+    enum class Read { Ok, Missing, Unreadable };
     // Reads a resource (or an absolute path) whole; false when it cannot be read.
     bool readAll(const std::string& name, std::string& out) const;
+    // The same with a size limit: larger than maxBytes (or not readable) is
+    // Unreadable with the reason; Missing when no root holds it.
+    Read readAll(const std::string& name, std::string& out, size_t maxBytes, std::string& reason) const;
     // Reads exactly `path` (no search); false when it cannot be read.
     static bool readFile(const std::string& path, std::string& out);
     // The same with the difference between absent and unreadable kept: a file
     // that exists but cannot be read, is not a plain file, or is larger than
     // maxBytes is Unreadable, with the reason in `reason`.
-    enum class Read { Ok, Missing, Unreadable };
     static Read readFile(const std::string& path, std::string& out, size_t maxBytes, std::string& reason);
     // Writes a file in full through a temporary file, a flush to disk and a
     // rename, so a crash leaves either the old or the new content. On failure
@@ -53,11 +56,23 @@ public:
     // "NAME.bad2"... when that exists) so nothing overwrites it; the new
     // name in `aside`. False (with the reason in `aside`) when it stays.
     static bool keepAside(const std::string& path, std::string& aside);
+    // The same for a file that stays in use: a copy of its `bytes` under the
+    // first free "NAME.bad" name, unless one of those already holds the same
+    // bytes (then `aside` names it and nothing is written).
+    static bool keepCopyAside(const std::string& path, const std::string& bytes, std::string& aside);
 
     // An exclusive lock on the writable directory for the life of the process
     // (the kernel drops it when the process dies, however it dies). False with
     // the reason when another process holds it or it cannot be taken.
-    bool lockWritablePath(std::string& reason);
+    // Held: ours. InUse: another game holds it. Unusable: the directory is
+    // missing and cannot be made, is no directory, or cannot be written.
+    // Taking it removes the temporary files of unfinished writes under the
+    // directory (removeStaleTemporariesIn).
+    enum class Lock { Held, InUse, Unusable };
+    Lock lockWritablePath(std::string& reason);
+    // Removes every "NAME.tmpXXXXXX" temporary file in `dir` and the folders
+    // just below it; returns how many.
+    static int removeStaleTemporariesIn(const std::string& dir);
     bool holdsLock() const { return lockFd_ >= 0; }
     void unlockWritablePath();
 

@@ -58,12 +58,15 @@ void AttendancePopup::onExit()
 
 void AttendancePopup::payGift(int step)
 {
-    PlayerInfo* info = PlayerInfo::getInstance();
+    // The gift and the step that paid it are one change: a saved record never
+    // holds the one without the other.
     const Gift& g = GIFTS[step];
-    switch (g.kind) {
-    case Gift::Gold: info->addGold(g.amount); break;
-    case Gift::ItemPlus: info->setItemPlus(addSaturated(info->getItemPlus(), g.amount)); break;
-    case Gift::ItemMinus: info->setItemMinus(addSaturated(info->getItemMinus(), g.amount)); break;
-    }
-    info->setAttendanceCount(step);
+    PlayerInfo::getInstance()->change([&](PlayerInfo& info) {
+        switch (g.kind) {
+        case Gift::Gold: info.addGold(g.amount); break;
+        case Gift::ItemPlus: info.setItemPlus(addSaturated(info.getItemPlus(), g.amount)); break;
+        case Gift::ItemMinus: info.setItemMinus(addSaturated(info.getItemMinus(), g.amount)); break;
+        }
+        info.setAttendanceCount(step);
+    });
 }

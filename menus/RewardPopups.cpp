@@ -40,8 +40,15 @@ bool BonusRewardPopup::init()
     if (!HexaPopup::init()) return false;
     setFramePicture("res/popup/popup2.webp");
     // Paid at once: the box cannot be closed without opening it.
+    // A box pays once: the gold and the spent box are one change, and a box
+    // already spent (the same stage played again) opens nothing.
     PlayerInfo* info = PlayerInfo::getInstance();
-    info->addGold(GOLD);
+    if (info->getBonusRewardStage() <= 0) return false;
+    info->change([](PlayerInfo& p) {
+        p.addGold(GOLD);
+        // No stage carries it now; its time stays, so the next box still waits for it.
+        p.setBonusRewardStage(0);
+    });
     return true;
 }
 
@@ -111,8 +118,11 @@ bool RewardSuccessPopup::init()
     // Zeroing the waiting reward here is what keeps one grant to one popup.
     PlayerInfo* info = PlayerInfo::getInstance();
     amount = info->getReward();
-    info->addGold(amount);
-    info->setReward(0);
+    // One change: a saved record never holds the gold paid and the reward still waiting.
+    info->change([this](PlayerInfo& p) {
+        p.addGold(amount);
+        p.setReward(0);
+    });
     return true;
 }
 

@@ -98,7 +98,7 @@ void SettingPopup::callback_btn(Button*, TAG_BTN tag)
     case REVIEW: Adapter::send(MSG_OPEN_STORE_PAGE, STORE_PACKAGE); break;
     case SOUND_ON: showSound(false); break;
     case SOUND_OFF: showSound(true); break;
-    case REWARD: Adapter::send(MSG_REWARD_REQUEST, PlayerInfo::getInstance()->getUUID()); break;
+    case REWARD: PlayerInfo::getInstance()->requestRewardAdvert(); break;
     case HELP: Adapter::send(MSG_HELP); break;
     case BG_AUTO: chooseBackground(0); break;
     case BG_DAY: chooseBackground(1); break;

@@ -144,9 +144,12 @@ void ShopPopup::buyItemPack(int pack)
         switchTab(true);
         return;
     }
-    info->setGold(info->getGold() - ITEM_PRICE[pack]);
-    if (isPlusPack(pack)) info->setItemPlus(addSaturated(info->getItemPlus(), ITEM_COUNT[pack]));
-    else info->setItemMinus(addSaturated(info->getItemMinus(), ITEM_COUNT[pack]));
+    // One change: a record with the gold taken and no items is never saved.
+    info->change([pack](PlayerInfo& p) {
+        p.setGold(p.getGold() - ITEM_PRICE[pack]);
+        if (isPlusPack(pack)) p.setItemPlus(addSaturated(p.getItemPlus(), ITEM_COUNT[pack]));
+        else p.setItemMinus(addSaturated(p.getItemMinus(), ITEM_COUNT[pack]));
+    });
 }
 
 void ShopPopup::callback_btn(Button*, TAG_BTN tag)

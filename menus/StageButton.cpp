@@ -61,7 +61,10 @@ int StageButton::getStageButtonState() const
 bool StageButton::isBonusStage(int stage, long long now)
 {
     const PlayerInfo* info = PlayerInfo::getInstance();
-    return stage == info->getBonusRewardStage() && now <= info->getBonusRewardTime();
+    // A box runs for six hours from when it was set; one that ends further
+    // ahead than that was set under a clock that has since been moved back.
+    const long long until = info->getBonusRewardTime();
+    return stage > 0 && stage == info->getBonusRewardStage() && now <= until && until - now <= BONUS_BOX_SECONDS;
 }
 
 std::string StageButton::remainingText(long long until, long long now)

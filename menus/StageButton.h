@@ -33,6 +33,7 @@ public:
     static std::string remainingText(long long until, long long now);
     // Whether `stage` carries a running gift box at `now`.
     static bool isBonusStage(int stage, long long now);
+    static constexpr long long BONUS_BOX_SECONDS = 21600;
 
     // Digit pictures a tile keeps for reuse (stages have at most three digits).
     static constexpr int DIGITS = 3;

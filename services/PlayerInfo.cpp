@@ -28,6 +28,8 @@ PlayerInfo* instance = nullptr;
 constexpr size_t MAX_FILE_BYTES = 16u << 20;
 // The timer that kicks the writer and sends waiting uploads, once a frame.
 const char* const FRAME_KEY = "player.save";
+// The time-out of a rewarded advert the host has not answered for.
+const char* const ADVERT_KEY = "player.advert";
 
 // Unlock thresholds, in the order of ACHIEVEMENTS.
 enum class Stat { ClearLevel, EndlessBest, Wins };
@@ -55,58 +57,108 @@ bool store(T& field, T value)
     return true;
 }
 
+// A value as one short line for the log.
+std::string shortJson(const Json::Value& v)
+{
+    Json::StreamWriterBuilder b;
+    b["indentation"] = "";
+    std::string text = Json::writeString(b, v);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
 // One step of the 32-bit linear congruential generator.
 uint32_t lcgNext(uint32_t x) { return x * 214013u + 2531011u; }
 } // namespace
 
 // Every saved field but "save_ver" (the version rule), "uuid" (the identifier
 // check) and the achievement flags (keyed by ACHIEVEMENTS), in declaration
-// order. A key of the wrong JSON type counts as absent and takes the default.
-struct SavedFields {
+// order, each with the range its value may take. A value outside it, or of the
+// wrong JSON type, is damage: the field takes its default, or, for a count
+// whose clamping keeps what was earned, the nearest end of the range.
+struct SavedField {
     using Member = std::variant<int PlayerInfo::*, int64_t PlayerInfo::*, bool PlayerInfo::*>;
-    struct Field {
-        const char* key;
-        Member member;
-        int64_t def;
-    };
+    const char* key;
+    Member member;
+    int64_t def;
+    int64_t min = 0, max = INT_MAX;
+    bool clamp = true;   // a number out of range goes to the nearest end; else to the default
+};
+
+struct SavedFields {
+    using Field = SavedField;
     static constexpr Field table[] = {
-        {"clearlevel", &PlayerInfo::clearLevel, 0},
-        {"bgcolor", &PlayerInfo::bgColorType, 0},
+        {"clearlevel", &PlayerInfo::clearLevel, 0, 0, PlayerInfo::MAX_LEVEL},
+        {"bgcolor", &PlayerInfo::bgColorType, 0, 0, 2, false},
         {"win_count", &PlayerInfo::winCount, 0},
         {"lose_count", &PlayerInfo::loseCount, 0},
         {"item_plus", &PlayerInfo::itemPlus, 3},
         {"item_minus", &PlayerInfo::itemMinus, 3},
         {"gold", &PlayerInfo::gold, 100},
         {"reward", &PlayerInfo::reward, 0},
-        {"review_count", &PlayerInfo::reviewCount, 2},
-        {"attendance_count", &PlayerInfo::attendanceCount, -1},
+        {"review_count", &PlayerInfo::reviewCount, 2, 0, 2},
+        {"attendance_count", &PlayerInfo::attendanceCount, -1, -1, 6, false},
         {"attendance_day", &PlayerInfo::attendanceDay, 0},
         {"endless_best", &PlayerInfo::endlessBestScore, 0},
-        {"bonus_reward_time", &PlayerInfo::bonusRewardTime, 0},
-        {"bonus_reward_stage", &PlayerInfo::bonusRewardStage, 0},
+        {"bonus_reward_time", &PlayerInfo::bonusRewardTime, 0, 0, INT64_MAX},
+        {"bonus_reward_stage", &PlayerInfo::bonusRewardStage, 0, 0, PlayerInfo::MAX_LEVEL, false},
         {"bonus_reward_playcount", &PlayerInfo::bonusRewardPlayCount, 0},
-        {"sound", &PlayerInfo::soundOn, true},
-        {"user_agree", &PlayerInfo::useAgree, false},
+        {"sound", &PlayerInfo::soundOn, true, 0, 1},
+        {"user_agree", &PlayerInfo::useAgree, false, 0, 1},
         {"playCount", &PlayerInfo::playCount, 0},
     };
 
     static void setDefaults(PlayerInfo& p)
     {
-        for (const Field& f : table) set(p, f, nullptr);
+        for (const Field& f : table) setValue(p, f, f.def);
     }
 
-    // From the record, or the default when `value` is null or of another type.
-    static void set(PlayerInfo& p, const Field& f, const Json::Value* value)
+    static void setValue(PlayerInfo& p, const Field& f, int64_t v)
     {
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(p.*member)>;
-                T& field = p.*member;
-                if constexpr (std::is_same_v<T, bool>) field = value && value->isBool() ? value->asBool() : f.def != 0;
-                else if constexpr (std::is_same_v<T, int64_t>) field = value && value->isInt64() ? value->asInt64() : f.def;
-                else field = value && value->isInt() ? value->asInt() : int(f.def);
+                p.*member = static_cast<T>(v);
             },
             f.member);
+    }
+    static int64_t getValue(const PlayerInfo& p, const Field& f)
+    {
+        return std::visit([&](auto member) { return static_cast<int64_t>(p.*member); }, f.member);
+    }
+    static bool isBool(const Field& f) { return std::holds_alternative<bool PlayerInfo::*>(f.member); }
+
+    // The value the record gives the field. Empty when it is sound (or the key
+    // is absent: `value` null means the default); otherwise what was wrong,
+    // with `out` set to the fallback.
+    static std::string check(const Field& f, const Json::Value* value, int64_t& out)
+    {
+        out = f.def;
+        if (!value) return {};
+        if (isBool(f)) {
+            if (value->isBool()) {
+                out = value->asBool();
+                return {};
+            }
+            return "is not true or false";
+        }
+        if (value->isInt64()) {
+            const int64_t v = value->asInt64();
+            if (v >= f.min && v <= f.max) {
+                out = v;
+                return {};
+            }
+            if (f.clamp) out = std::clamp(v, f.min, f.max);
+            return "is out of range";
+        }
+        if (value->isNumeric()) {   // a fraction, or beyond 64 bits
+            if (f.clamp) {
+                const double d = value->asDouble();
+                out = d <= double(f.min) ? f.min : d >= double(f.max) ? f.max : std::clamp(int64_t(d), f.min, f.max);
+            }
+            return "is not a whole number in range";
+        }
+        return "is not a number";
     }
 
     static void write(const PlayerInfo& p, Json::Value& root)
@@ -159,6 +211,7 @@ PlayerInfo::~PlayerInfo()
 {
     // The timer points at this instance; the writer writes what it holds.
     eng::Director::get()->getScheduler()->unschedule(this, FRAME_KEY);
+    eng::Director::get()->getScheduler()->unschedule(this, ADVERT_KEY);
     writer.reset();
 }
 
@@ -193,6 +246,7 @@ std::string PlayerInfo::makeRecordText() const
 
 void PlayerInfo::save()
 {
+    if (changeDepth > 0) return;   // the whole change goes when it ends
     afterWrites();   // a write that failed is tried again now
     if (!dirty || !savingEnabled) return;
     // Counted to the end, never wrapped: a wrapped version would make the next
@@ -297,13 +351,26 @@ void PlayerInfo::load()
     }
     // At start the local file is always taken, whatever its version.
     const Json::Value& version = root["save_ver"];
+    int odd = 0;
     if (version.isInt64() && version.asInt64() < 0) {
         eng::log("%s: \"save_ver\" %lld is negative; counting from 0", path.c_str(),
                  static_cast<long long>(version.asInt64()));
         root["save_ver"] = Json::Int64(0);
+    } else if (!version.isNull() && !version.isInt64()) {
+        eng::log("%s: \"save_ver\" %s is not a whole number; counting from 0", path.c_str(),
+                 shortJson(version).c_str());
     }
     saveVersion = version.isInt64() ? version.asInt64() : 0;
-    apply(root);
+    odd += apply(root, false, path.c_str());
+    if (odd > 0) {
+        // The file as it was stays beside the new one, once; the record in
+        // memory, with the odd values mended, replaces it at once.
+        std::string aside;
+        if (eng::Files::keepCopyAside(path, bytes, aside)) eng::log("%s: the original is kept as %s", path.c_str(), aside.c_str());
+        else eng::log("%s: the original could not be kept aside (%s)", path.c_str(), aside.c_str());
+        changed(false);
+        save();
+    }
 }
 
 void PlayerInfo::load(const char* text)
@@ -315,15 +382,36 @@ void PlayerInfo::load(const char* text)
     const int64_t version = v.isInt64() ? v.asInt64() : 0;
     if (version < saveVersion) return;   // older than what we hold
     saveVersion = version;
-    apply(root);
+    apply(root, true, "remote copy");
 }
 
-void PlayerInfo::apply(const Json::Value& root)
+int PlayerInfo::apply(const Json::Value& root, bool remote, const char* source)
 {
-    for (const SavedFields::Field& f : SavedFields::table) SavedFields::set(*this, f, root.find(f.key, f.key + std::strlen(f.key)));
+    int odd = 0;
+    for (const SavedFields::Field& f : SavedFields::table) {
+        int64_t v = 0;
+        const Json::Value* given = root.find(f.key, f.key + std::strlen(f.key));
+        const std::string wrong = SavedFields::check(f, given, v);
+        if (!wrong.empty()) {
+            ++odd;
+            // A copy from elsewhere never takes away what this record holds.
+            if (remote) v = SavedFields::getValue(*this, f);
+            eng::log("%s: \"%s\" %s %s (%lld..%lld); %s %lld", source, f.key, shortJson(*given).c_str(),
+                     wrong.c_str(), static_cast<long long>(f.min), static_cast<long long>(f.max),
+                     remote ? "keeping" : "using", static_cast<long long>(v));
+        }
+        SavedFields::setValue(*this, f, v);
+    }
     for (int i = 0; i < ACHIEVEMENT_COUNT; ++i) {
         const Json::Value& v = root[ACHIEVEMENTS[i].key];
-        achieved[i] = v.isBool() && v.asBool();
+        if (v.isNull() || v.isBool()) {
+            achieved[i] = v.isBool() && v.asBool();
+            continue;
+        }
+        ++odd;
+        if (!remote) achieved[i] = false;
+        eng::log("%s: \"%s\" %s is not true or false; %s %s", source, ACHIEVEMENTS[i].key, shortJson(v).c_str(),
+                 remote ? "keeping" : "using", achieved[i] ? "true" : "false");
     }
     const Json::Value& id = root["uuid"];
     if (!id.isString()) {
@@ -335,9 +423,17 @@ void PlayerInfo::apply(const Json::Value& root)
         std::string incoming = id.asString();
         if (plausibleIdentifier(incoming)) uuid = std::move(incoming);
     }
+    return odd;
 }
 
 // --- setters -------------------------------------------------------------------
+
+PlayerInfo::Change::Change(PlayerInfo& p) : player(p) { ++player.changeDepth; }
+
+PlayerInfo::Change::~Change()
+{
+    if (--player.changeDepth == 0) player.save();
+}
 
 void PlayerInfo::changed(bool progress)
 {
@@ -447,6 +543,23 @@ const unsigned char* PlayerInfo::getMultiInfo()
         multiInfo[1] = national[0] ? static_cast<unsigned char>(national[1]) : 0;
     }
     return multiInfo;
+}
+
+// --- the rewarded advert ----------------------------------------------------------
+
+void PlayerInfo::requestRewardAdvert()
+{
+    if (advertPending) return;
+    advertPending = true;
+    eng::Director::get()->getScheduler()->schedule(this, ADVERT_KEY, [this](float) { advertPending = false; }, 0, 0,
+                                                   ADVERT_TIMEOUT, false);
+    Adapter::send(MSG_REWARD_REQUEST, getUUID());
+}
+
+void PlayerInfo::rewardAdvertEnded()
+{
+    advertPending = false;
+    eng::Director::get()->getScheduler()->unschedule(this, ADVERT_KEY);
 }
 
 // --- achievements ----------------------------------------------------------------

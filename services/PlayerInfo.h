@@ -50,6 +50,30 @@ public:
     // False after a file that could not be kept aside: nothing is written this run.
     bool isSavingEnabled() const { return savingEnabled; }
 
+    // --- changes of several fields --------------------------------------------
+    // Fields changed together (gold and the items it bought, a gift and the
+    // step that paid it) are one change: while a Change lives, setters only
+    // mark the record, and it goes to the writer and the host once, when the
+    // outermost Change ends. So no file and no upload ever holds half of it.
+    class Change {
+    public:
+        explicit Change(PlayerInfo& p);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        PlayerInfo& player;
+    };
+    // change([](PlayerInfo& p) { p.setGold(...); p.setItemPlus(...); });
+    template <class F>
+    void change(F&& apply)
+    {
+        Change whole(*this);
+        apply(*this);
+    }
+    bool isChanging() const { return changeDepth > 0; }
+
     // --- setters (each persists at once) -------------------------------------
     void setLevel(int v);
     void setClearLevel(int v);
@@ -111,6 +135,16 @@ public:
     const unsigned char* peekMultiInfo() const { return multiInfo; }
     bool isAchieved(int index) const { return index >= 0 && index < ACHIEVEMENT_COUNT && achieved[index]; }
 
+    // --- the rewarded advert ----------------------------------------------------
+    // Asks the host for a rewarded advert, unless one is still pending: two
+    // presses would start two adverts and be paid twice. The host answers with
+    // the reward (rewardAdvertEnded); one that never answers stops blocking
+    // after ADVERT_TIMEOUT seconds of frames.
+    void requestRewardAdvert();
+    void rewardAdvertEnded();
+    bool isRewardAdvertPending() const { return advertPending; }
+    static constexpr float ADVERT_TIMEOUT = 90;
+
     // --- achievements --------------------------------------------------------
     void checkAchievements();
     void callbackAchievement(const char* id);
@@ -130,8 +164,12 @@ private:
     std::string filePath() const;
     // Marks a change: always dirty; progress values also queue an upload.
     void changed(bool progress);
-    // Sets every saved field from the record (defaults for absent keys).
-    void apply(const Json::Value& root);
+    // Sets every saved field from the record (defaults for absent keys). A
+    // value out of its field's range or of the wrong type falls back to the
+    // default (or is clamped, where that keeps progress); from a remote copy
+    // (`remote`) it keeps what we hold instead. One log line each; returns how
+    // many there were.
+    int apply(const Json::Value& root, bool remote, const char* source);
     // Moves an unusable info.dat aside; when that fails nothing is written this run.
     void setAside(const std::string& path, const std::string& what);
     // On the game's thread: a failed write marks the record dirty again (so
@@ -170,6 +208,8 @@ private:
     bool achieved[ACHIEVEMENT_COUNT] = {};
 
     bool savingEnabled = true;
+    int changeDepth = 0;
+    bool advertPending = false;
     std::unique_ptr<eng::FileWriter> writer;
     uint64_t kickedTicket = 0, handedTicket = 0;
     // The upload of the newest record, sent once that record has been written.

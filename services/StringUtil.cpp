@@ -9,6 +9,9 @@
 namespace {
 const char* const MISSING_TEXT = "Text Load Fail";
 const char* const FALLBACK_FILE = "txt/en.txt";
+// A text table is a few hundred bytes; a file far beyond that is not one,
+// and reading it whole would only cost time and memory.
+constexpr size_t MAX_TEXT_BYTES = 1u << 20;
 
 bool isEndByte(unsigned char c) { return c == 0x00 || c == 0xFD; }
 
@@ -41,8 +44,15 @@ void StringUtil::loadTxt(const char* code)
     std::snprintf(path, sizeof path, "txt/%s.txt", code ? code : "en");
     eng::Files* files = eng::Files::get();
     const char* name = files->exists(path) ? path : FALLBACK_FILE;
-    std::string data;
-    if (!files->readAll(name, data)) {
+    std::string data, reason;
+    eng::Files::Read read = files->readAll(name, data, MAX_TEXT_BYTES, reason);
+    if (read == eng::Files::Read::Unreadable && name != FALLBACK_FILE) {
+        eng::log("text table: %s cannot be used (%s); reading %s instead", name, reason.c_str(), FALLBACK_FILE);
+        name = FALLBACK_FILE;
+        read = files->readAll(name, data, MAX_TEXT_BYTES, reason);
+    }
+    if (read == eng::Files::Read::Unreadable) eng::log("text table: %s cannot be used (%s)", name, reason.c_str());
+    if (read != eng::Files::Read::Ok) {
         // Without it every popup and toast shows "Text Load Fail": say why once.
         eng::log("text table: neither %s nor %s can be read from the resources; texts read \"Text Load Fail\"", path,
                  FALLBACK_FILE);

@@ -35,6 +35,8 @@ bool scheduleBonusReward(PlayerInfo* info, long long now)
 GameResult settleGame(int mode, bool won, int level, int score, int moveCount, long long now)
 {
     PlayerInfo* info = PlayerInfo::getInstance();
+    // The progress, the gift box's counters and the gold are one record.
+    PlayerInfo::Change whole(*info);
     GameResult r;
     r.mode = mode;
     r.won = won;

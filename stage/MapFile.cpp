@@ -68,6 +68,8 @@ std::string MapReadResult::describe() const
     case MapFault::OutsideHexagon: std::snprintf(buf, sizeof buf, "content outside the board at byte %zu%s", offset, where); break;
     case MapFault::BadContentCode: std::snprintf(buf, sizeof buf, "unknown content code at byte %zu%s", offset, where); break;
     case MapFault::BadHits: std::snprintf(buf, sizeof buf, "hits below 1 at byte %zu%s", offset, where); break;
+    case MapFault::Empty: return "is empty";
+    case MapFault::BadGoal: std::snprintf(buf, sizeof buf, "mission goal below 1 at byte %zu", offset); break;
     }
     return buf;
 }
@@ -99,6 +101,10 @@ int recordsOffset(int missionType)
 MapReadResult read(std::string_view bytes, MapData& data)
 {
     MapReadResult r;
+    if (bytes.empty()) {
+        r.fault = MapFault::Empty;
+        return r;
+    }
     Reader in(bytes);
     auto fail = [&](MapFault f, size_t at) {
         r.fault = f;
@@ -113,23 +119,34 @@ MapReadResult read(std::string_view bytes, MapData& data)
 
     int type = 0;
     if (!in.int32(type)) return fail(MapFault::CutShort, in.position());
-    data.missionType = type;
+    // The goals are taken with the type only when all of them are sound, so a
+    // broken mission leaves the caller's mission (none, in the game) standing.
+    int scoreGoal = data.scoreGoal, iceGoal = data.iceGoal;
+    std::array<int, MapData::COLOURS> colorGoals = data.colorGoals;
+    const size_t goalsAt = in.position();
     switch (type) {
     case MISSION_SCORE:
-        if (!in.int32(data.scoreGoal)) return fail(MapFault::CutShort, in.position());
+    case MISSION_ICE: {
+        int& goal = type == MISSION_SCORE ? scoreGoal : iceGoal;
+        if (!in.int32(goal)) return fail(MapFault::CutShort, goalsAt);
+        // A goal of 0 or less would be met before the first move.
+        if (goal < 1) return fail(MapFault::BadGoal, goalsAt);
         break;
+    }
     case MISSION_LIFE: break;
-    case MISSION_ICE:
-        if (!in.int32(data.iceGoal)) return fail(MapFault::CutShort, in.position());
-        break;
     default:
-        for (int& goal : data.colorGoals) {
-            int g = 0;
-            if (!in.int32(g)) return fail(MapFault::CutShort, in.position());
-            goal = g;
+        for (size_t c = 0; c < colorGoals.size(); ++c) {
+            const size_t at = in.position();
+            if (!in.int32(colorGoals[c])) return fail(MapFault::CutShort, at);
+            // 0 is a colour not asked for; below that is damage.
+            if (colorGoals[c] < 0) return fail(MapFault::BadGoal, at);
         }
         break;
     }
+    data.missionType = type;
+    data.scoreGoal = scoreGoal;
+    data.iceGoal = iceGoal;
+    data.colorGoals = colorGoals;
     r.recordsOffset = int(in.position());
 
     const int size = 2 * line - 1;

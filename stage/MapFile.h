@@ -52,6 +52,8 @@ enum class MapFault {
     OutsideHexagon,   // a content record where the board has no cell
     BadContentCode,   // a content code other than 0..8 and 100
     BadHits,          // a content record with hits below 1
+    Empty,            // no bytes at all
+    BadGoal,          // a score or ice goal below 1, or a colour goal below 0
 };
 
 struct MapReadResult {

@@ -120,7 +120,7 @@ void StageMissions::loadMap(int stage)
     map.boardLine = gm->getBoardLine();
     map.missionType = MISSION_NONE;
     std::string bytes;
-    if (eng::Files::get()->readAll(MapFile::resourceName(stage), bytes) && !bytes.empty())
+    if (eng::Files::get()->readAll(MapFile::resourceName(stage), bytes))   // an empty file is logged too
         MapFile::readStage(stage, bytes, map);
     if (map.boardLine != gm->getBoardLine()) gm->setBoardLine(map.boardLine);
     g.setBoardInfo();

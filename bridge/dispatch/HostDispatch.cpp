@@ -12,13 +12,34 @@
 #include "services/StringUtil.h"
 #include "ui/SceneRegistry.h"
 
+#include "engine/Clock.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 // Gold credited for STORE_PRODUCT_IDS[i], the shop's gold pack i.
 constexpr int PACK_GOLD[6] = {500, 1250, 2750, 6000, 16250, 35000};
-constexpr int UNKNOWN_PRODUCT_GOLD = 500;
+
+// What was credited lately, to credit a report the host repeats only once:
+// the order tokens seen this run, and the time of each product's last
+// token-less report (a repeat within REPEAT_WINDOW seconds is the same one;
+// no store completes a purchase faster).
+constexpr double REPEAT_WINDOW = 0.5;
+constexpr size_t TOKENS_KEPT = 256;
+std::vector<std::string> creditedTokens;
+double lastCredit[6] = {-1, -1, -1, -1, -1, -1};
+
+double clockSeconds()
+{
+    int64_t sec = 0, usec = 0;
+    eng::Clock::timeOfDay(sec, usec);
+    return double(sec) + double(usec) / 1e6;
+}
 
 const unsigned char* record() { return PlayerInfo::getInstance()->getMultiInfo(); }
 
@@ -84,6 +105,7 @@ void HostDispatch::receive(int code, const char* text)
         // amount takes a waiting reward away.
         const long long amount = std::strtoll(text, nullptr, 10);
         PlayerInfo* info = PlayerInfo::getInstance();
+        info->rewardAdvertEnded();
         if (amount > 0) info->setReward(addSaturated(info->getReward(), amount));
         break;
     }
@@ -159,17 +181,54 @@ void HostDispatch::callbackAchievement(const char* id)
     PlayerInfo::getInstance()->callbackAchievement(id);
 }
 
-int HostDispatch::goldForProduct(const char* productId)
+int HostDispatch::packForProduct(const std::string& productId)
 {
-    if (!productId) return UNKNOWN_PRODUCT_GOLD;
     for (int i = 0; i < 6; ++i)
-        if (std::strcmp(productId, STORE_PRODUCT_IDS[i]) == 0) return PACK_GOLD[i];
-    return UNKNOWN_PRODUCT_GOLD;
+        if (productId == STORE_PRODUCT_IDS[i]) return i;
+    return -1;
 }
 
-void HostDispatch::setInappPurchase(const char* productId)
+int HostDispatch::goldForProduct(const char* productId)
 {
-    PlayerInfo::getInstance()->addGold(goldForProduct(productId));
+    const int pack = productId ? packForProduct(productId) : -1;
+    return pack < 0 ? 0 : PACK_GOLD[pack];
+}
+
+void HostDispatch::setInappPurchase(const char* report)
+{
+    // "PRODUCT" or "PRODUCT|ORDER_TOKEN".
+    const std::string text = report ? report : "";
+    const size_t bar = text.find('|');
+    const std::string product = text.substr(0, bar);
+    const std::string token = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    const int pack = packForProduct(product);
+    if (pack < 0) {
+        // Only the price list's products are paid: an id we do not sell is no purchase of ours.
+        eng::log("purchase of an unknown product '%.64s' credits nothing", product.c_str());
+        return;
+    }
+    const double now = clockSeconds();
+    if (!token.empty()) {
+        if (std::find(creditedTokens.begin(), creditedTokens.end(), token) != creditedTokens.end()) {
+            eng::log("purchase %s reported again (order %.64s): credited once", product.c_str(), token.c_str());
+            return;
+        }
+        if (creditedTokens.size() >= TOKENS_KEPT) creditedTokens.erase(creditedTokens.begin());
+        creditedTokens.push_back(token);
+    } else {
+        if (lastCredit[pack] >= 0 && std::fabs(now - lastCredit[pack]) < REPEAT_WINDOW) {
+            eng::log("purchase %s reported again at once: credited once", product.c_str());
+            return;
+        }
+    }
+    lastCredit[pack] = now;
+    PlayerInfo::getInstance()->addGold(PACK_GOLD[pack]);
+}
+
+void HostDispatch::forgetPurchases()
+{
+    creditedTokens.clear();
+    for (double& t : lastCredit) t = -1;
 }
 
 const char* HostDispatch::getStr(const char* key) { return StringUtil::getInstance()->getText(key); }

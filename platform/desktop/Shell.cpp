@@ -406,9 +406,15 @@ int runShell(const ShellOptions& o)
     files->setWritablePath(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
     // Two games on one data directory would overwrite each other's record.
     std::string lockError;
-    if (!files->lockWritablePath(lockError)) {
+    switch (files->lockWritablePath(lockError)) {
+    case eng::Files::Lock::Held: break;
+    case eng::Files::Lock::InUse:
         std::cerr << "tessarinth: the data directory " << files->getWritablePath() << " is in use (" << lockError
                   << "); quit the other game first or give this one another --data-dir\n";
+        return 1;
+    case eng::Files::Lock::Unusable:
+        std::cerr << "tessarinth: cannot use the data directory " << files->getWritablePath() << ": " << lockError
+                  << "; give this one another --data-dir\n";
         return 1;
     }
     files->setSearchPaths(defaultResourceRoots(nullptr));

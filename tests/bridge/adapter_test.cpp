@@ -128,17 +128,18 @@ TEST_F(Bridge, PurchasesCreditTheirPack)
     const std::pair<const char*, int> cases[] = {
         {"tessarinth_gold_2000", 500},    {"tessarinth_gold_5000", 1250},   {"tessarinth_gold_10000", 2750},
         {"tessarinth_gold_20000", 6000},  {"tessarinth_gold_50000", 16250}, {"tessarinth_gold_100000", 35000},
-        {"tessarinth_gold_200", 500},     {"TESSARINTH_GOLD_2000", 500},    {"", 500},
+        {"tessarinth_gold_200", 0},       {"TESSARINTH_GOLD_2000", 0},      {"", 0},   // not ours: nothing
     };
     for (auto [id, gold] : cases) {
         SCOPED_TRACE(id);
+        HostDispatch::forgetPurchases();   // each is a purchase of its own
         const int before = player().getGold();
         HostDispatch::receive(36, id);
         EXPECT_EQ(player().getGold(), before + gold);
         player().flush();
         EXPECT_EQ(readInfoDat(infoDat()).json["gold"].asInt(), before + gold);
     }
-    EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 9u);
+    EXPECT_EQ(host.withCode(MSG_SAVE_UPLOAD).size(), 6u);
 }
 
 // Gold near the top of int plus a pack stays at the top instead of turning

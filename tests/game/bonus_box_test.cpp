@@ -96,6 +96,7 @@ TEST_F(BonusBox, OtherScreensGetTheMenuPopupsThroughTheRegistry)
     EXPECT_EQ(items->currentView(), "items");
     EXPECT_EQ(cash->currentView(), "cash");
     const int gold = PlayerInfo::getInstance()->getGold();
+    PlayerInfo::getInstance()->setBonusRewardStage(20);   // a box waits
     SBPopup* gift = SceneRegistry::createPopup(PopupId::BONUS_REWARD);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(PlayerInfo::getInstance()->getGold(), gold + BonusRewardPopup::GOLD);

@@ -170,7 +170,7 @@ public class JniBoundaryTest {
         JNIManager.callbackAchievement("not an id");
         JNIManager.receiveInt(36, 5);
         JNIManager.receiveChar(36, null);
-        same(777 + 500, JniTestDriver.gold(), "a null product identifier is an unknown one");
+        same(777, JniTestDriver.gold(), "a null product identifier is no product of ours: nothing is credited");
         drain();
     }
 

@@ -239,7 +239,9 @@ TEST_F(MenuPopupsTest, AGrantedRewardOpensOneRewardPopupAndPaysOnce)
 
 TEST_F(MenuPopupsTest, TheGiftBoxPaysWhenItOpensAndAnyTapOpensItFirst)
 {
+    player().setBonusRewardStage(12);   // the box of stage 12 was won
     auto* box = BonusRewardPopup::create();
+    ASSERT_NE(box, nullptr);
     menu->addChild(box, 100);
     EXPECT_EQ(player().getGold(), 200);   // paid before the box is tapped
     frames(13);

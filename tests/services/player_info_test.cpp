@@ -143,7 +143,8 @@ TEST_F(PlayerRules, DeeplyNestedRecordsChangeNothing)
     }
 }
 
-// Keys of the wrong JSON type are absent: the default, never an abort.
+// Keys of the wrong JSON type in a remote copy keep what we hold (a file's
+// take the defaults: record_ranges_test), never an abort.
 TEST_F(PlayerRules, WrongTypesTakeTheDefaults)
 {
     player().load("{ \"save_ver\" : 3, \"gold\" : 5, \"sound\" : false, \"item_plus\" : 9 }");
@@ -151,9 +152,9 @@ TEST_F(PlayerRules, WrongTypesTakeTheDefaults)
                        "clearlevel" : 4.0, "win_count" : 99999999999, "uuid" : 12,
                        "attendance_count" : null, "bonus_reward_time" : "soon",
                        "achi_stage_3" : "yes", "review_count" : [1], "bgcolor" : {} })");
-    EXPECT_EQ(player().getGold(), 100);
-    EXPECT_TRUE(player().isSoundOn());
-    EXPECT_EQ(player().getItemPlus(), 3);
+    EXPECT_EQ(player().getGold(), 5);
+    EXPECT_FALSE(player().isSoundOn());
+    EXPECT_EQ(player().getItemPlus(), 9);
     EXPECT_EQ(player().getClearLevel(), 4);   // an integral number is still an integer
     EXPECT_EQ(player().getWinCount(), 0);
     EXPECT_EQ(player().getFullUUID(), "");
@@ -165,7 +166,7 @@ TEST_F(PlayerRules, WrongTypesTakeTheDefaults)
 
     // A wrong-typed "save_ver" reads as 0, which is older than what is held.
     player().load("{ \"save_ver\" : \"9\", \"gold\" : 1 }");
-    EXPECT_EQ(player().getGold(), 100);
+    EXPECT_EQ(player().getGold(), 5);
 }
 
 TEST_F(PlayerRules, ImplausibleRemoteIdentifierKeepsOurs)

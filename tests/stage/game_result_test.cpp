@@ -134,3 +134,17 @@ TEST_F(Settle, AWonStageSchedulesTheBonusGiftOnItsFifthTry)
 }
 
 } // namespace
+
+// A won stage's progress, gift-box counters and gold go to disk as one record:
+// none that a kill could leave holds the level cleared and the gold unpaid.
+TEST_F(Settle, AResultIsOneRecord)
+{
+    PlayerInfo* info = PlayerInfo::getInstance();
+    for (int mode : {MODE_STAGE, MODE_ENDLESS, MODE_MULTI}) {
+        SCOPED_TRACE(mode);
+        const int64_t before = info->getSaveVersion();
+        const GameResult r = settleGame(mode, true, 12, 4000, 30, NOW);
+        EXPECT_GT(r.gold, 0);
+        EXPECT_EQ(info->getSaveVersion(), before + 1);
+    }
+}

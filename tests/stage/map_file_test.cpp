@@ -103,6 +103,7 @@ TEST(MapFile, SizesAndOffsetsFollowTheLayout)
     MapData empty;
     empty.boardLine = 5;
     empty.missionType = 1;
+    empty.scoreGoal = empty.iceGoal = 10;
     EXPECT_EQ(MapFile::write(empty).size(), 336u);   // 12 + 81 empty records
 
     MapData full = empty;
@@ -208,13 +209,14 @@ TEST(MapFile, BrokenFilesStopAtTheirFirstFault)
         int line, type, goal;   // the header as read (6, 80, 0: the caller's values)
     };
     const std::vector<Case> cases = {
-        {"empty", "", MapFault::CutShort, 0, 0, -1, -1, 6, 80, 0},
+        {"empty", "", MapFault::Empty, 0, 0, -1, -1, 6, 80, 0},
         {"three bytes", file.substr(0, 3), MapFault::CutShort, 0, 0, -1, -1, 6, 80, 0},
         {"board line 7", replaceInt(file, 0, 7), MapFault::BadBoardLine, 0, 0, -1, -1, 6, 80, 0},
         {"board line 0", replaceInt(file, 0, 0), MapFault::BadBoardLine, 0, 0, -1, -1, 6, 80, 0},
         {"board line -1", replaceInt(file, 0, -1), MapFault::BadBoardLine, 0, 0, -1, -1, 6, 80, 0},
         {"ends after board line", file.substr(0, 4), MapFault::CutShort, 4, 0, -1, -1, 5, 80, 0},
-        {"ends inside the goal", file.substr(0, 10), MapFault::CutShort, 8, 0, -1, -1, 5, 1, 0},
+        {"ends inside the goal", file.substr(0, 10), MapFault::CutShort, 8, 0, -1, -1, 5, 80, 0},
+        {"score goal 0", replaceInt(file, 8, 0), MapFault::BadGoal, 8, 0, -1, -1, 5, 80, 0},
         {"ends before the records", file.substr(0, 12), MapFault::CutShort, 12, 0, 0, 0, 5, 1, 300},
         {"ends inside an empty record", file.substr(0, 14), MapFault::CutShort, 12, 0, 0, 0, 5, 1, 300},
         {"ends inside a content record", file.substr(0, rec04 + 8), MapFault::CutShort, rec04, 4, 0, 4, 5, 1, 300},
