@@ -302,7 +302,7 @@ int Files::removeStaleTemporariesIn(const std::string& dir)
     const fs::path root(dir.empty() ? "." : dir);
     for (fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (it.depth() >= 2) it.disable_recursion_pending();   // our files lie at most one folder down
+        if (it.depth() >= 1) it.disable_recursion_pending();   // our files lie at most one folder down
         const std::string name = it->path().filename().string();
         const size_t at = name.rfind(TEMP_SUFFIX);
         if (at == std::string::npos || at == 0 || name.size() != at + std::strlen(TEMP_SUFFIX) + TEMP_RANDOM) continue;

@@ -3,11 +3,17 @@
 #include "bridge/Adapter.h"
 #include "bridge/RecordingHost.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "services/StringUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -156,4 +162,32 @@ TEST(LanguageTag, MapsToTheTextFileCodes)
     }
     Adapter::setHost(nullptr);
     EXPECT_EQ(Adapter::getLanguage(), "en");   // no host: English
+}
+
+// A text file far larger than any table is not read whole: it is named in the
+// log and the English table stands in.
+TEST(TextFileSize, AnOversizedTableIsRefusedWithAMessage)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tess-txt-" + std::to_string(::getpid()));
+    fs::create_directories(root / "txt");
+    const char* src = std::getenv("TESS_SOURCE_DIR");
+    fs::copy_file(fs::path(src ? src : ".") / "txt/en.txt", root / "txt/en.txt", fs::copy_options::overwrite_existing);
+    {
+        std::ofstream big(root / "txt/ko.txt", std::ios::binary);
+        const std::string line = "RESTART=" + std::string(1000, 'x') + "\n";
+        for (int i = 0; i < 3000; ++i) big << line;   // 3 MB
+    }
+    const std::vector<std::string> savedRoots = eng::Files::get()->getSearchPaths();
+    eng::Files::get()->setSearchPaths({root.string() + "/"});
+    std::vector<std::string> logs;
+    eng::Log::setSink([&](const std::string& l) { logs.push_back(l); });
+    StringUtil::getInstance()->loadTxt("ko");
+    eng::Log::resetSink();
+    eng::Files::get()->setSearchPaths(savedRoots);
+    fs::remove_all(root);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0], "text table: txt/ko.txt cannot be used (larger than 1048576 bytes); reading txt/en.txt instead");
+    EXPECT_LT(std::strlen(StringUtil::getInstance()->getText("RESTART")), 100u);
+    EXPECT_STRNE(StringUtil::getInstance()->getText("RESTART"), "Text Load Fail");
 }

@@ -118,6 +118,24 @@ with tempfile.TemporaryDirectory() as data:
     p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
     check(p.returncode == 0, "the lock goes with the game that held it")
 
+# A data directory that cannot be used says what is wrong with it, not that
+# another game holds it; taking one clears the temporary files of unfinished writes.
+with tempfile.TemporaryDirectory() as base:
+    plain = os.path.join(base, "plain")
+    open(plain, "w").close()
+    p, _ = run(["--scene", "main"], data=plain, script="frames 2\nquit\n")
+    check(p.returncode == 1 and "is a file, not a directory" in p.stderr and "in use" not in p.stderr,
+          "a file as the data directory: " + p.stderr[-300:])
+    p, _ = run(["--scene", "main"], data=os.path.join(plain, "below"), script="frames 2\nquit\n")
+    check(p.returncode == 1 and "a part of the path is a file" in p.stderr and "in use" not in p.stderr,
+          "a path through a file: " + p.stderr[-300:])
+with tempfile.TemporaryDirectory() as data:
+    for name in ("remote_save.json.tmpA1b2C3", "info.dat.tmpzzzzzz", "settings.json.tmpQwErTy"):
+        open(os.path.join(data, name), "w").close()
+    p, _ = run(["--scene", "main"], data=data, script="frames 2\nquit\n")
+    stale = [n for n in os.listdir(data) if ".tmp" in n]
+    check(p.returncode == 0 and not stale, "stale temporary files removed at start: %s" % stale)
+
 # A match's flags: the host's "KR" and an opponent's record saying "jp" both find their
 # pictures, on the panel and in the start popup.
 with tempfile.TemporaryDirectory() as data:
