@@ -70,6 +70,7 @@ void Files::setWritablePath(const std::string& dir)
 
 void Files::setSearchPaths(std::vector<std::string> roots)
 {
+    localNames_.clear();
     roots_.clear();
     for (auto& r : roots)
         if (!r.empty()) roots_.push_back(withSlash(std::move(r)));
@@ -91,6 +92,7 @@ void Files::setAssetReader(AssetReader reader, const std::string& cacheDir, cons
 {
     reader_ = std::move(reader);
     cacheDir_ = withSlash(cacheDir);
+    localNames_.clear();
     absentAssets_.clear();
     if (!reader_ || cacheDir_.empty()) return;
     // A cache from another version of the assets goes as a whole.
@@ -127,6 +129,27 @@ std::string Files::fromAssets(const std::string& name) const
 }
 
 bool Files::exists(const std::string& name) const { return !fullPath(name).empty(); }
+
+void Files::setLanguage(const std::string& code)
+{
+    // The code becomes a folder name: only a plain language code may.
+    bool plain = code.size() >= 2 && code.size() <= 3;
+    for (char c : code) plain = plain && c >= 'a' && c <= 'z';
+    const std::string next = plain ? code : "";
+    if (next != language_) localNames_.clear();
+    language_ = next;
+}
+
+std::string Files::localName(const std::string& name) const
+{
+    static const std::string prefix = "res/";
+    if (language_.empty() || name.compare(0, prefix.size(), prefix) != 0) return name;
+    if (auto it = localNames_.find(name); it != localNames_.end()) return it->second;
+    std::string local = prefix + language_ + "/" + name.substr(prefix.size());
+    if (!exists(local)) local = name;
+    localNames_.emplace(name, local);
+    return local;
+}
 
 bool Files::readAll(const std::string& name, std::string& out) const
 {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     using AssetReader = std::function<bool(const std::string& name, std::string& out)>;
     void setAssetReader(AssetReader reader, const std::string& cacheDir, const std::string& cacheTag);
     bool hasAssetReader() const { return bool(reader_); }
+
+    // The player's language for pictures: a picture "res/<path>" is taken from
+    // "res/<code>/<path>" when that exists, so words drawn into pictures follow
+    // the language while pictures without words stay shared. A code that is
+    // not 2 or 3 lower-case letters (or "" for none) turns this off.
+    void setLanguage(const std::string& code);
+    const std::string& getLanguage() const { return language_; }
+    // The resource name a picture is read from in the current language:
+    // "res/ko/popup/title_result.webp" when that exists, else `name` as given.
+    std::string localName(const std::string& name) const;
 
     // The full path of a resource, or "" when no root (and no asset reader) holds it.
     std::string fullPath(const std::string& name) const;
@@ -89,6 +100,8 @@ private:
     int lockFd_ = -1;
     AssetReader reader_;
     std::string cacheDir_;
+    std::string language_;
+    mutable std::unordered_map<std::string, std::string> localNames_;   // resources do not change while running
     mutable std::unordered_set<std::string> absentAssets_;   // asked once, not asked again
     std::string fromAssets(const std::string& name) const;
 };

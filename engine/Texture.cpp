@@ -45,10 +45,13 @@ bool imageInit() {
 
 Texture* Texture::load(const std::string& name) {
     if (name.empty()) return nullptr;
+    // Keyed by the name actually read, so a language switch loads the other
+    // language's picture instead of handing back the cached one.
+    const std::string key = Files::get()->localName(name);
     auto& c = cache();
-    if (auto it = c.find(name); it != c.end()) return it->second;
+    if (auto it = c.find(key); it != c.end()) return it->second;
 
-    const std::string path = Files::get()->fullPath(name);
+    const std::string path = Files::get()->fullPath(key);
     if (path.empty()) {
         Files::get()->noteMissing(name);
         return nullptr;
@@ -76,7 +79,7 @@ Texture* Texture::load(const std::string& name) {
     t->surface_ = rgba;
     t->fromFile_ = true;
     live().insert(t);
-    c.emplace(name, t);   // the cache keeps the creation reference
+    c.emplace(key, t);   // the cache keeps the creation reference
     return t;
 }
 

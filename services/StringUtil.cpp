@@ -52,6 +52,10 @@ void StringUtil::loadTxt(const char* code)
         read = files->readAll(name, data, MAX_TEXT_BYTES, reason);
     }
     if (read == eng::Files::Read::Unreadable) eng::log("text table: %s cannot be used (%s)", name, reason.c_str());
+    // Pictures with words follow the text table's language (English is the
+    // shared default under res/), so a switch of language switches both.
+    const bool own = name == path && read == eng::Files::Read::Ok;
+    files->setLanguage(own && code && std::strcmp(code, "en") != 0 ? code : "");
     if (read != eng::Files::Read::Ok) {
         // Without it every popup and toast shows "Text Load Fail": say why once.
         eng::log("text table: neither %s nor %s can be read from the resources; texts read \"Text Load Fail\"", path,

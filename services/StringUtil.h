@@ -10,6 +10,7 @@ public:
     virtual ~StringUtil() = default;
 
     // Empties the table and reads the file of `code` ("txt/en.txt" when absent).
+    // Pictures are then looked up in that language too (eng::Files::setLanguage).
     void loadTxt(const char* code);
     // Empties the table and reads entries from `length` bytes of `data`.
     void loadFromMemory(const char* data, int length);

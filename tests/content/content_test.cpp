@@ -1,8 +1,10 @@
 // Every shipped resource loads through the engine the way the game loads
 // it: pictures through Texture::load, sounds through the audio device's
 // decoder, texts through StringUtil, skeletons through Skeleton. A failure
-// names each file at fault. The whole content also stays small.
+// names each file at fault. The whole content also stays small, and every
+// word drawn into a picture, in every language, fits its place.
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Skeleton.h"
 #include "services/StringUtil.h"
 #include "support/Headless.h"
@@ -151,6 +153,86 @@ TEST_F(ContentTest, EveryTextFileHasTheGamesKeys)
     texts->loadTxt("en");
     EXPECT_EQ(files, 16);
     EXPECT_TRUE(bad.empty()) << bad.size() << " text files are incomplete:" << listOf(bad);
+}
+
+// The pipeline (tools/content/pictures.py) notes, for every picture with words
+// and every language, the file the game reads and where each word went: its
+// ink, the box it had to keep to, its size and Pango's count of characters no
+// font could draw. The words must be the language's own (its text file's),
+// the lookup must pick that file, and every word must fit.
+TEST_F(ContentTest, EveryWordInEveryLanguageFitsItsPicture)
+{
+    std::string bytes;
+    ASSERT_TRUE(eng::Files::readFile(testsupport::sourceDir() + "/tools/content/words.json", bytes));
+    Json::Value doc;
+    std::string error;
+    ASSERT_TRUE(eng::parseJson(bytes, doc, &error, true)) << error;
+    const Json::Value& languages = doc["languages"];
+    ASSERT_EQ(languages.size(), 16u);
+
+    eng::Files* files = eng::Files::get();
+    StringUtil* texts = StringUtil::getInstance();
+    std::vector<std::string> bad;
+    std::map<std::string, int> perLanguage;
+    int words = 0;
+    for (const Json::Value& lang : languages) {
+        const std::string code = lang.asString();
+        texts->loadTxt(code.c_str());   // also points the picture lookup at this language
+        ASSERT_EQ(files->getLanguage(), code == "en" ? "" : code) << code << ": no text file of its own";
+        for (const Json::Value& e : doc["pictures"]) {
+            if (e["lang"].asString() != code) continue;
+            ++perLanguage[code];
+            const std::string picture = e["picture"].asString(), file = e["file"].asString();
+            const std::string where = code + " " + file;
+            if (files->localName(picture) != file) {
+                bad.push_back(where + ": the game reads " + files->localName(picture) + " instead");
+                continue;
+            }
+            eng::Texture* t = eng::Texture::load(picture);
+            const int w = e["size"][0].asInt(), h = e["size"][1].asInt();
+            if (!t || t->width() != w || t->height() != h) {
+                bad.push_back(where + ": not the picture that was measured (re-run tools/content/pictures.py)");
+                continue;
+            }
+            for (const Json::Value& d : e["words"]) {
+                ++words;
+                const std::string key = d["key"].asString(), text = d["text"].asString();
+                const std::string said = where + " " + key + " \"" + d["drawn"].asString() + "\"";
+                if (text != texts->getText(key.c_str())) {
+                    bad.push_back(said + ": the text file says \"" + texts->getText(key.c_str()) + "\"");
+                    continue;
+                }
+                if (d["unknown_glyphs"].asInt() != 0)
+                    bad.push_back(said + ": " + std::to_string(d["unknown_glyphs"].asInt()) + " characters without a glyph");
+                const double size = d["size"].asDouble(), asked = d["requested_size"].asDouble();
+                // Overhang allowed past the box: the outline and the side bearings.
+                const double slack = d["outline"].asDouble() + 0.1 * size + 0.01;
+                const Json::Value& ink = d["ink"];
+                const Json::Value& box = d["box"];
+                const char* side[] = {"left", "top", "right", "bottom"};
+                for (int i = 0; i < 4; ++i) {
+                    if (box[i].isNull()) continue;
+                    const double over = i < 2 ? box[i].asDouble() - ink[i].asDouble() : ink[i].asDouble() - box[i].asDouble();
+                    if (over > slack)
+                        bad.push_back(said + ": runs " + std::to_string(over) + " px past its box on the " + side[i]);
+                }
+                const Json::Value& px = d["ink_px"];
+                if (px[0].asDouble() < -0.5 || px[1].asDouble() < -0.5 || px[2].asDouble() > w + 0.5 ||
+                    px[3].asDouble() > h + 0.5)
+                    bad.push_back(said + ": cut off at the picture's edge");
+                if (!d["wrapped"].asBool() && d["lines"].asInt() != 1) bad.push_back(said + ": breaks into lines");
+                if (size < 12.0 || size < 0.5 * asked)
+                    bad.push_back(said + ": shrunk to " + std::to_string(size) + " px of " + std::to_string(asked));
+            }
+        }
+        eng::Texture::purgeUnused();
+    }
+    texts->loadTxt("en");
+    EXPECT_GT(words, 0);
+    for (const auto& [code, count] : perLanguage)
+        EXPECT_EQ(count, perLanguage["en"]) << code << " has a different set of pictures with words than en";
+    EXPECT_EQ(perLanguage.size(), 16u);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " words are not the language's or do not fit:" << listOf(bad);
 }
 
 TEST_F(ContentTest, EverySkeletonLoadsWithItsAnimation)

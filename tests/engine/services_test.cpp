@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,50 @@ TEST_F(FilesTest, MissingResourcesAreNotedOnceInOrder)
     f->clearMissing();
     for (const char* n : {"res/b.webp", "res/a.webp", "res/b.webp", "", "res/c.webp", "res/a.webp"}) f->noteMissing(n);
     EXPECT_EQ(f->missing(), (std::vector<std::string>{"res/b.webp", "res/a.webp", "res/c.webp"}));
+}
+
+TEST_F(FilesTest, PicturesComeFromTheLanguageFolderWhenItHasThem)
+{
+    // Two real pictures of different sizes stand for the English and the Korean word.
+    const char* src = std::getenv("TESS_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    const std::string english = read(std::string(src) + "/res/popup/reward_x.webp");
+    const std::string korean = read(std::string(src) + "/res/popup/close.webp");
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(korean.empty());
+    write("r/res/popup/word.webp", english);
+    write("r/res/ko/popup/word.webp", korean);
+    write("r/res/popup/plain.webp", english);
+    Files* f = Files::get();
+    f->setSearchPaths({dir + "r"});
+    const std::string savedLanguage = f->getLanguage();
+
+    f->setLanguage("");
+    {
+    RefPtr<Texture> en(Texture::load("res/popup/word.webp"));
+    ASSERT_TRUE(en);
+    f->setLanguage("ko");
+    EXPECT_EQ(f->localName("res/popup/word.webp"), "res/ko/popup/word.webp");
+    EXPECT_EQ(f->localName("res/popup/plain.webp"), "res/popup/plain.webp");   // no Korean copy: the shared one
+    EXPECT_EQ(f->localName("sound/ogg/1.ogg"), "sound/ogg/1.ogg");             // only pictures under res/
+    RefPtr<Texture> ko(Texture::load("res/popup/word.webp"));
+    ASSERT_TRUE(ko);
+    EXPECT_NE(ko.get(), en.get());   // the cache is keyed by the file read, not the name asked for
+    EXPECT_NE(ko->width(), en->width());
+    EXPECT_EQ(ko->name(), "res/popup/word.webp");   // callers still see the name they asked for
+    EXPECT_EQ(Texture::load("res/popup/plain.webp")->width(), en->width());
+    f->setLanguage("");
+    EXPECT_EQ(Texture::load("res/popup/word.webp"), en.get());   // switching back finds the English one cached
+    }
+
+    // A code becomes a folder name, so anything but a plain code turns the lookup off.
+    for (const char* bad : {"../ko", "k/o", "KO", "x", "abcd"}) {
+        f->setLanguage(bad);
+        EXPECT_EQ(f->getLanguage(), "") << bad;
+        EXPECT_EQ(f->localName("res/popup/word.webp"), "res/popup/word.webp") << bad;
+    }
+    f->setLanguage(savedLanguage);
+    Texture::purgeUnused();
 }
 
 class SettingsTest : public TempDir {

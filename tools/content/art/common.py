@@ -275,6 +275,58 @@ def flat_body(ctx, path_fn, w, h, colour, dark=None, shadow=True, rim=True, glos
         ctx.restore()
 
 
+# --- words and the language being drawn -----------------------------------
+
+from . import i18n  # noqa: E402
+
+_language = "en"
+_drawn = []   # what draw_text drew of the game's words in the current picture
+
+
+class Word(str):
+    """A word of the text files (key in i18n.WORDS) standing where a picture
+    takes a text. It reads as the English word; draw_text draws it in the
+    language being rendered and notes where it went, for the content check."""
+
+    def __new__(cls, key, *args):
+        w = str.__new__(cls, i18n.WORDS[key]["en"] % args if args else i18n.WORDS[key]["en"])
+        w.key = key
+        w.args = args
+        return w
+
+    def __reduce__(self):
+        return (Word, (self.key,) + self.args)
+
+
+def set_language(code):
+    global _language
+    _language = code
+
+
+def language():
+    return _language
+
+
+def word(key):
+    """The word of `key` in the language being rendered (for texts built
+    around it, such as "DAY %d")."""
+    return i18n.WORDS[key][_language]
+
+
+def take_drawn():
+    """The words drawn since the last call, and forget them."""
+    global _drawn
+    out, _drawn = _drawn, []
+    return out
+
+
+def _resolve(text):
+    if isinstance(text, Word):
+        t = i18n.WORDS[text.key][_language]
+        return (t % text.args if text.args else t), text.key
+    return text, None
+
+
 # --- text ----------------------------------------------------------------
 
 def _korean_words(text):
@@ -319,6 +371,9 @@ def _layout(ctx, text, size, weight="Bold", family=FONT, lang=None, width=None,
 
 
 def text_extent(ctx, text, size, **kw):
+    text, _ = _resolve(text)
+    if kw.get("lang") is None and _language != "en":
+        kw["lang"] = i18n.TEXT_PANGO_LANG[_language]
     lay = _layout(ctx, text, size, **kw)
     ink, log = lay.get_pixel_extents()
     return log.width, log.height
@@ -327,16 +382,38 @@ def text_extent(ctx, text, size, **kw):
 def draw_text(ctx, text, x, y, size, colour=WHITE, weight="Bold", anchor="center",
               outline=None, outline_width=0.0, shadow=None, lang=None, width=None,
               align="center", max_width=None, spacing=None, family=FONT, alpha=1.0,
-              markup=False, fit_height=None, balance=False):
+              markup=False, fit_height=None, balance=False, nominal=None):
     """Draw text with its block centred (anchor center), or its left/right edge
     at x (anchor left/right), vertically centred on y. The size shrinks until
-    the text fits max_width (and fit_height for wrapped text)."""
+    the text fits max_width (and fit_height for wrapped text), and until its
+    ink (outline included) stays inside the picture from top to bottom:
+    stacked marks (Thai, Vietnamese) reach higher than Latin capitals.
+    `nominal` is the size the design asked for when the caller has already
+    shrunk `size` (the content check holds words against it)."""
+    text, key = _resolve(text)
+    if lang is None and _language != "en":
+        lang = i18n.TEXT_PANGO_LANG[_language]
+    size0 = nominal or size
+    pic_h = ctx.get_target().get_height()
     while True:
         lay = _layout(ctx, text, size, weight=weight, family=family, lang=lang, width=width,
                       align=align, spacing=spacing, markup=markup)
         ink, log = lay.get_pixel_extents()
         too_wide = max_width is not None and log.width > max_width
         too_tall = fit_height is not None and log.height > fit_height
+        if not too_wide and key is not None and max_width is not None and anchor != "left":
+            # glyphs that overhang their advance (a J, a slanted stroke) count too
+            left = {"center": x - log.width / 2, "right": x - log.width}[anchor] - log.x + ink.x
+            slack = ink_slack(size)
+            bx0 = x - max_width / 2 if anchor == "center" else x - max_width
+            too_wide = left < bx0 - slack or left + ink.width > bx0 + max_width + slack
+        if not too_tall and key is not None:
+            # vertical room in the picture, measured in its own pixels
+            top = y - log.height / 2 - log.y + ink.y - outline_width
+            bottom = top + ink.height + 2 * outline_width
+            y0 = ctx.user_to_device(0, top)[1]
+            y1 = ctx.user_to_device(0, bottom)[1]
+            too_tall = min(y0, y1) < 0 or max(y0, y1) > pic_h
         if (too_wide or too_tall) and size > 8:
             size *= 0.95
             continue
@@ -398,4 +475,44 @@ def draw_text(ctx, text, x, y, size, colour=WHITE, weight="Bold", anchor="center
     set_colour(ctx, colour, alpha)
     PangoCairo.show_layout(ctx, lay)
     ctx.restore()
+    if key is not None:
+        _note_drawn(ctx, key, text, size0, size, lay, ox, oy, x, y, bw, anchor, max_width, fit_height,
+                    outline_width if outline else 0.0, width is not None)
     return log.width, log.height, size
+
+
+def ink_slack(size):
+    """How far a glyph's ink may overhang its box: side bearings reach about
+    a tenth of the size past the advance in a bold face."""
+    return 0.1 * size
+
+
+def _note_drawn(ctx, key, text, size0, size, lay, ox, oy, x, y, bw, anchor, max_width, fit_height, ow,
+                wrapped):
+    """Where a word went: its ink and the box it had to stay in, in the
+    drawing's own units, and its ink in the picture's pixels."""
+    ink, log = lay.get_pixel_extents()
+    ix0, iy0 = ox + ink.x - ow, oy + ink.y - ow
+    ix1, iy1 = ix0 + ink.width + 2 * ow, iy0 + ink.height + 2 * ow
+    tgt = ctx.get_target()
+    W, H = tgt.get_width(), tgt.get_height()
+    if max_width is not None:
+        bx0 = {"center": x - max_width / 2, "left": x, "right": x - max_width}[anchor]
+        bx1 = bx0 + max_width
+    else:
+        bx0, bx1 = None, None
+    if fit_height is not None:
+        by0, by1 = y - fit_height / 2, y + fit_height / 2
+    else:
+        by0, by1 = None, None
+    corners = [ctx.user_to_device(px, py) for px in (ix0, ix1) for py in (iy0, iy1)]
+    _drawn.append({
+        "key": key, "text": i18n.WORDS[key][_language], "drawn": text, "size": round(size, 2), "requested_size": round(size0, 2),
+        "lines": lay.get_line_count(), "unknown_glyphs": lay.get_unknown_glyphs_count(),
+        "outline": round(ow, 2), "wrapped": wrapped,
+        "ink": [round(v, 2) for v in (ix0, iy0, ix1, iy1)],
+        "box": [None if v is None else round(v, 2) for v in (bx0, by0, bx1, by1)],
+        "ink_px": [round(min(c[0] for c in corners), 2), round(min(c[1] for c in corners), 2),
+                   round(max(c[0] for c in corners), 2), round(max(c[1] for c in corners), 2)],
+        "picture": [W, H],
+    })

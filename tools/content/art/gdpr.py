@@ -3,7 +3,7 @@ import math
 
 import cairo
 
-from .common import (ACCENT, GREEN, GREY_DARK, INK, INK_SOFT, RED, WHITE, draw_text, rounded_rect,
+from .common import (ACCENT, GREEN, GREY_DARK, INK, INK_SOFT, RED, WHITE, Word, draw_text, rounded_rect,
                      set_colour, surface)
 from .glyphs import icon
 from .widgets import button, panel
@@ -31,14 +31,14 @@ def content(text):
     w, h = 600, 250
     s, ctx = surface(w, h)
     draw_text(ctx, text, w / 2, h / 2, 25, INK_SOFT, weight="Regular", width=w - 20, spacing=5,
-              fit_height=h - 10, balance=True)
+              fit_height=h - 10, balance=True, max_width=w - 20)
     return s
 
 
 def learnmore():
     w, h = 200, 50
     s, ctx = surface(w, h)
-    draw_text(ctx, "Learn more \u203a", w / 2, h / 2, 24, ACCENT)
+    draw_text(ctx, Word("LABEL_LEARN_MORE"), w / 2, h / 2, 24, ACCENT, max_width=w - 20)
     ctx.rectangle(22, h - 10, w - 44, 2)
     set_colour(ctx, ACCENT, 0.5)
     ctx.fill()
@@ -60,25 +60,20 @@ def loading():
     return s
 
 
-CONSENT = ("We and our partners use your device's advertising identifier and similar data to show "
-           "personalised ads and to measure and improve the game. Tap Agree to allow this. You can "
-           "change your choice at any time in Options.")
-NOTICE = ("If you withdraw your consent, the game will close. The next time you start it, you will "
-          "be asked again. Do you want to withdraw your consent now?")
 
 
 def pictures():
     return [
         ("res/gdpr/board.webp", (board,)),
-        ("res/gdpr/title_gdpr.webp", (title, "Your privacy", "shield")),
-        ("res/gdpr/content_gdpr.webp", (content, CONSENT)),
-        ("res/gdpr/title_notice.webp", (title, "Withdraw consent?", "info")),
-        ("res/gdpr/content_notice.webp", (content, NOTICE)),
+        ("res/gdpr/title_gdpr.webp", (title, Word("LABEL_PRIVACY_TITLE"), "shield")),
+        ("res/gdpr/content_gdpr.webp", (content, Word("LABEL_PRIVACY_TEXT"))),
+        ("res/gdpr/title_notice.webp", (title, Word("LABEL_WITHDRAW_TITLE"), "info")),
+        ("res/gdpr/content_notice.webp", (content, Word("LABEL_WITHDRAW_TEXT"))),
         ("res/gdpr/learnmore.webp", (learnmore,)),
-        ("res/gdpr/bt_agree_a.webp", (button, 420, 96, GREEN, "AGREE", "check", 38)),
-        ("res/gdpr/bt_agree_b.webp", (button, 290, 90, GREEN, "AGREE", "check", 34)),
-        ("res/gdpr/bt_disagree.webp", (button, 290, 90, GREY_DARK, "DISAGREE", "close", 30)),
-        ("res/gdpr/bt_yes.webp", (button, 290, 90, RED, "YES", "check", 34)),
-        ("res/gdpr/bt_no.webp", (button, 290, 90, GREY_DARK, "NO", "close", 34)),
+        ("res/gdpr/bt_agree_a.webp", (button, 420, 96, GREEN, Word("LABEL_AGREE"), "check", 38)),
+        ("res/gdpr/bt_agree_b.webp", (button, 290, 90, GREEN, Word("LABEL_AGREE"), "check", 34)),
+        ("res/gdpr/bt_disagree.webp", (button, 290, 90, GREY_DARK, Word("LABEL_DISAGREE"), "close", 30)),
+        ("res/gdpr/bt_yes.webp", (button, 290, 90, RED, Word("LABEL_YES"), "check", 34)),
+        ("res/gdpr/bt_no.webp", (button, 290, 90, GREY_DARK, Word("LABEL_NO"), "close", 34)),
         ("res/gdpr/loading.webp", (loading,)),
     ]

@@ -290,3 +290,256 @@ TEXTS = {
             "數量不足！去商店取得更多吧。",
             "現在無法使用此道具。"],
 }
+
+# Words drawn into pictures: text-file key -> text code -> word. The text files
+# carry them too, so every translation lives in one table per language. English
+# is the shared default (res/<path>); another language gets its own copy of a
+# picture (res/<code>/<path>) only where its words differ.
+# Order of every row: en, ko, ja, de, es, fr, hi, in, it, pt, ru, th, tr, vi, zhs, zht.
+_ROW = ["en", "ko", "ja", "de", "es", "fr", "hi", "in", "it", "pt", "ru", "th", "tr", "vi", "zhs", "zht"]
+_WORD_ROWS = [
+    # main menu and the in-game stage label
+    ("LABEL_STAGE", ["STAGE", "스테이지", "ステージ", "LEVEL", "NIVEL", "NIVEAU", "स्टेज", "TAHAP", "LIVELLO",
+                     "FASE", "УРОВЕНЬ", "ด่าน", "BÖLÜM", "MÀN", "关卡", "關卡"]),
+    ("LABEL_ENDLESS", ["ENDLESS", "무한 모드", "エンドレス", "ENDLOS", "INFINITO", "INFINI", "अंतहीन",
+                       "TANPA AKHIR", "INFINITO", "INFINITO", "БЕСКОНЕЧНЫЙ", "ไม่รู้จบ", "SONSUZ", "VÔ TẬN",
+                       "无尽模式", "無盡模式"]),
+    ("LABEL_SHOP", ["SHOP", "상점", "ショップ", "SHOP", "TIENDA", "BOUTIQUE", "दुकान", "TOKO", "NEGOZIO", "LOJA",
+                    "МАГАЗИН", "ร้านค้า", "MAĞAZA", "CỬA HÀNG", "商店", "商店"]),
+    ("LABEL_VERSUS", ["VERSUS", "대전", "対戦", "DUELL", "DUELO", "DUEL", "मुकाबला", "DUEL", "SFIDA", "DUELO",
+                      "ДУЭЛЬ", "ดวล", "DÜELLO", "ĐỐI KHÁNG", "对战", "對戰"]),
+    ("LABEL_TAGLINE", ["HEXA BLOCK PUZZLE", "육각 블록 퍼즐", "六角ブロックパズル", "HEXAGON-BLOCKPUZZLE",
+                       "PUZLE DE BLOQUES HEXAGONALES", "PUZZLE DE BLOCS HEXAGONAUX", "षट्भुज ब्लॉक पहेली",
+                       "PUZZLE BLOK HEKSAGON", "PUZZLE A BLOCCHI ESAGONALI", "QUEBRA-CABEÇA DE BLOCOS HEXAGONAIS",
+                       "ШЕСТИУГОЛЬНАЯ ГОЛОВОЛОМКА", "ปริศนาบล็อกหกเหลี่ยม", "ALTIGEN BLOK BULMACASI",
+                       "XẾP KHỐI LỤC GIÁC", "六角方块拼图", "六角方塊拼圖"]),
+    # slide menu
+    ("LABEL_GAME_SERVICE", ["GAME SERVICE", "게임 서비스", "ゲームサービス", "SPIELDIENST", "SERVICIO DE JUEGOS",
+                            "SERVICE DE JEUX", "गेम सेवा", "LAYANAN GAME", "SERVIZIO DI GIOCO", "SERVIÇO DE JOGOS",
+                            "ИГРОВОЙ СЕРВИС", "บริการเกม", "OYUN HİZMETİ", "DỊCH VỤ TRÒ CHƠI", "游戏服务", "遊戲服務"]),
+    ("LABEL_ACHIEVEMENTS", ["ACHIEVEMENTS", "업적", "実績", "ERFOLGE", "LOGROS", "SUCCÈS", "उपलब्धियाँ",
+                            "PENCAPAIAN", "OBIETTIVI", "CONQUISTAS", "ДОСТИЖЕНИЯ", "ความสำเร็จ", "BAŞARIMLAR",
+                            "THÀNH TÍCH", "成就", "成就"]),
+    ("LABEL_LEADERBOARDS", ["LEADERBOARDS", "순위표", "ランキング", "BESTENLISTEN", "CLASIFICACIONES",
+                            "CLASSEMENTS", "लीडरबोर्ड", "PAPAN PERINGKAT", "CLASSIFICHE", "CLASSIFICAÇÕES",
+                            "РЕЙТИНГИ", "กระดานผู้นำ", "SIRALAMALAR", "BẢNG XẾP HẠNG", "排行榜", "排行榜"]),
+    ("LABEL_SIGN_IN", ["SIGN IN", "로그인", "ログイン", "ANMELDEN", "INICIAR SESIÓN", "CONNEXION", "साइन इन",
+                       "MASUK", "ACCEDI", "ENTRAR", "ВОЙТИ", "ลงชื่อเข้าใช้", "GİRİŞ YAP", "ĐĂNG NHẬP", "登录",
+                       "登入"]),
+    ("LABEL_SIGN_OUT", ["SIGN OUT", "로그아웃", "ログアウト", "ABMELDEN", "CERRAR SESIÓN", "DÉCONNEXION",
+                        "साइन आउट", "KELUAR", "ESCI", "SAIR", "ВЫЙТИ", "ออกจากระบบ", "ÇIKIŞ YAP", "ĐĂNG XUẤT",
+                        "退出登录", "登出"]),
+    # daily attendance
+    ("LABEL_DAILY_REWARD", ["DAILY REWARD", "출석 보상", "デイリーボーナス", "TÄGLICHE BELOHNUNG", "PREMIO DIARIO",
+                            "RÉCOMPENSE DU JOUR", "रोज़ का इनाम", "HADIAH HARIAN", "PREMIO GIORNALIERO",
+                            "PRÊMIO DIÁRIO", "ЕЖЕДНЕВНАЯ НАГРАДА", "รางวัลประจำวัน", "GÜNLÜK ÖDÜL",
+                            "QUÀ HẰNG NGÀY", "每日奖励", "每日獎勵"]),
+    ("LABEL_DAY_N", ["DAY %d", "%d일차", "%d日目", "TAG %d", "DÍA %d", "JOUR %d", "दिन %d", "HARI %d",
+                     "GIORNO %d", "DIA %d", "ДЕНЬ %d", "วันที่ %d", "%d. GÜN", "NGÀY %d", "第%d天", "第%d天"]),
+    ("LABEL_GOT_IT", ["GOT IT", "수령 완료", "受取済み", "ERHALTEN", "RECIBIDO", "REÇU", "मिल गया", "DITERIMA",
+                      "RICEVUTO", "RECEBIDO", "ПОЛУЧЕНО", "รับแล้ว", "ALINDI", "ĐÃ NHẬN", "已领取", "已領取"]),
+    ("LABEL_OK", ["OK", "확인", "OK", "OK", "OK", "OK", "ठीक है", "OK", "OK", "OK", "ОК", "ตกลง", "TAMAM", "OK",
+                  "确定", "確定"]),
+    # popups
+    ("LABEL_MORE", ["MORE", "더보기", "もっと", "MEHR", "MÁS", "PLUS", "और", "LAINNYA", "ALTRO", "MAIS", "ЕЩЁ",
+                    "เพิ่มเติม", "DAHA FAZLA", "THÊM", "更多", "更多"]),
+    ("LABEL_YES", ["YES", "예", "はい", "JA", "SÍ", "OUI", "हाँ", "YA", "SÌ", "SIM", "ДА", "ใช่", "EVET", "CÓ",
+                   "是", "是"]),
+    ("LABEL_NO", ["NO", "아니요", "いいえ", "NEIN", "NO", "NON", "नहीं", "TIDAK", "NO", "NÃO", "НЕТ", "ไม่",
+                  "HAYIR", "KHÔNG", "否", "否"]),
+    ("LABEL_PLAY", ["PLAY", "플레이", "プレイ", "SPIELEN", "JUGAR", "JOUER", "खेलें", "MAIN", "GIOCA", "JOGAR",
+                    "ИГРАТЬ", "เล่น", "OYNA", "CHƠI", "开始", "開始"]),
+    ("LABEL_CONTINUE", ["CONTINUE", "이어하기", "続ける", "WEITER", "CONTINUAR", "CONTINUER", "जारी रखें",
+                        "LANJUTKAN", "CONTINUA", "CONTINUAR", "ПРОДОЛЖИТЬ", "เล่นต่อ", "DEVAM ET", "CHƠI TIẾP",
+                        "继续", "繼續"]),
+    ("LABEL_TITLE_MISSION", ["MISSION", "미션", "ミッション", "MISSION", "MISIÓN", "MISSION", "मिशन", "MISI",
+                             "MISSIONE", "MISSÃO", "ЗАДАНИЕ", "ภารกิจ", "GÖREV", "NHIỆM VỤ", "任务", "任務"]),
+    ("LABEL_TITLE_RESULT", ["RESULT", "결과", "結果", "ERGEBNIS", "RESULTADO", "RÉSULTAT", "परिणाम", "HASIL",
+                            "RISULTATO", "RESULTADO", "РЕЗУЛЬТАТ", "ผลลัพธ์", "SONUÇ", "KẾT QUẢ", "结果", "結果"]),
+    ("LABEL_TITLE_CONTINUE", ["CONTINUE?", "계속할까요?", "続けますか？", "WEITERSPIELEN?", "¿CONTINUAR?",
+                              "CONTINUER" + NBSP + "?", "जारी रखें?", "LANJUTKAN?", "CONTINUARE?", "CONTINUAR?",
+                              "ПРОДОЛЖИТЬ?", "เล่นต่อไหม?", "DEVAM ET?", "CHƠI TIẾP?", "要继续吗？", "要繼續嗎？"]),
+    ("LABEL_TITLE_OPTIONS", ["OPTIONS", "설정", "設定", "OPTIONEN", "OPCIONES", "OPTIONS", "सेटिंग्स", "PENGATURAN",
+                             "OPZIONI", "OPÇÕES", "НАСТРОЙКИ", "ตั้งค่า", "AYARLAR", "CÀI ĐẶT", "设置", "設定"]),
+    ("LABEL_TITLE_REWARD", ["REWARD", "보상", "報酬", "BELOHNUNG", "PREMIO", "RÉCOMPENSE", "इनाम", "HADIAH",
+                            "PREMIO", "PRÊMIO", "НАГРАДА", "รางวัล", "ÖDÜL", "PHẦN THƯỞNG", "奖励", "獎勵"]),
+    ("LABEL_OUT_OF_MOVES", ["Out of moves!", "더 이상 놓을 곳이 없어요!", "もう置けません！", "Keine Züge mehr!",
+                            "¡Sin movimientos!", "Plus de coups" + NBSP + "!", "चालें खत्म!",
+                            "Tidak ada langkah lagi!", "Nessuna mossa!", "Sem jogadas!", "Ходов больше нет!",
+                            "ไม่มีที่ให้วางแล้ว!", "Hamle kalmadı!", "Hết nước đi!", "无处可放了！", "無處可放了！"]),
+    ("LABEL_KEEP_PLAYING", ["Keep playing with 3 block removers", "망치 3개로 계속 플레이하세요",
+                            "ハンマー3個でプレイを続けよう", "Spiel weiter mit 3 Hämmern", "Sigue jugando con 3 martillos",
+                            "Continuez avec 3 marteaux", "3 हथौड़ों के साथ खेलते रहें",
+                            "Lanjutkan bermain dengan 3 palu", "Continua a giocare con 3 martelli",
+                            "Continue jogando com 3 martelos", "Играйте дальше с 3 молотами",
+                            "เล่นต่อด้วยค้อน 3 อัน", "3 çekiçle oynamaya devam et", "Chơi tiếp với 3 búa",
+                            "使用 3 把锤子继续游戏", "使用 3 把鎚子繼續遊戲"]),
+    # result popup
+    ("LABEL_MENU", ["MENU", "메뉴", "メニュー", "MENÜ", "MENÚ", "MENU", "मेनू", "MENU", "MENU", "MENU", "МЕНЮ",
+                    "เมนู", "MENÜ", "MENU", "菜单", "選單"]),
+    ("LABEL_NEXT", ["NEXT", "다음", "次へ", "WEITER", "SIGUIENTE", "SUIVANT", "अगला", "LANJUT", "AVANTI",
+                    "PRÓXIMO", "ДАЛЕЕ", "ถัดไป", "SONRAKİ", "TIẾP", "下一关", "下一關"]),
+    ("LABEL_RETRY", ["RETRY", "다시 하기", "リトライ", "NOCHMAL", "REINTENTAR", "REJOUER", "फिर से", "ULANGI",
+                     "RIPROVA", "REPETIR", "ЗАНОВО", "เล่นใหม่", "TEKRAR", "CHƠI LẠI", "重试", "重試"]),
+    ("LABEL_CLEAR", ["CLEAR!", "클리어!", "クリア！", "GESCHAFFT!", "¡SUPERADO!", "RÉUSSI" + NBSP + "!",
+                     "पूरा हुआ!", "BERHASIL!", "SUPERATO!", "CONCLUÍDO!", "ПРОЙДЕНО!", "ผ่านด่าน!", "TAMAMLANDI!",
+                     "HOÀN THÀNH!", "过关！", "過關！"]),
+    ("LABEL_FAILED", ["FAILED", "실패", "失敗", "GESCHEITERT", "FALLIDO", "ÉCHEC", "असफल", "GAGAL", "FALLITO",
+                      "FALHOU", "НЕУДАЧА", "ไม่ผ่าน", "BAŞARISIZ", "THẤT BẠI", "失败", "失敗"]),
+    ("LABEL_YOU_LOSE", ["YOU LOSE", "패배", "敗北", "VERLOREN", "HAS PERDIDO", "PERDU", "आप हार गए", "KAMU KALAH",
+                        "HAI PERSO", "VOCÊ PERDEU", "ПОРАЖЕНИЕ", "คุณแพ้", "KAYBETTİN", "BẠN THUA", "你输了",
+                        "你輸了"]),
+    ("LABEL_YOU_WIN", ["YOU WIN!", "승리!", "勝利！", "GEWONNEN!", "¡HAS GANADO!", "GAGNÉ" + NBSP + "!",
+                       "आप जीत गए!", "KAMU MENANG!", "HAI VINTO!", "VOCÊ VENCEU!", "ПОБЕДА!", "คุณชนะ!",
+                       "KAZANDIN!", "BẠN THẮNG!", "你赢了！", "你贏了！"]),
+    ("LABEL_NEW", ["NEW!", "신기록", "新記録", "NEU!", "¡NUEVO!", "RECORD", "नया!", "BARU!", "NUOVO!", "NOVO!",
+                   "РЕКОРД!", "ใหม่!", "YENİ!", "MỚI!", "新纪录", "新紀錄"]),
+    ("LABEL_BOARD", ["BOARD", "보드", "ボード", "SPIELFELD", "TABLERO", "PLATEAU", "बोर्ड", "PAPAN", "GRIGLIA",
+                     "TABULEIRO", "ПОЛЕ", "กระดาน", "TAHTA", "BÀN CHƠI", "棋盘", "棋盤"]),
+    ("LABEL_TAP_TO_RETURN", ["TAP TO RETURN", "탭하여 돌아가기", "タップでもどる", "ZURÜCK", "TOCA PARA VOLVER",
+                             "TOUCHER POUR REVENIR", "वापस जाएँ", "KETUK UNTUK KEMBALI", "TOCCA PER TORNARE",
+                             "TOQUE PARA VOLTAR", "НАЗАД", "แตะเพื่อกลับ", "GERİ DÖN", "CHẠM ĐỂ QUAY LẠI",
+                             "点击返回", "點擊返回"]),
+    # settings and pause
+    ("LABEL_DAY", ["DAY", "낮", "昼", "TAG", "DÍA", "JOUR", "दिन", "SIANG", "GIORNO", "DIA", "ДЕНЬ", "กลางวัน",
+                   "GÜNDÜZ", "NGÀY", "白天", "白天"]),
+    ("LABEL_NIGHT", ["NIGHT", "밤", "夜", "NACHT", "NOCHE", "NUIT", "रात", "MALAM", "NOTTE", "NOITE", "НОЧЬ",
+                     "กลางคืน", "GECE", "ĐÊM", "夜晚", "夜晚"]),
+    ("LABEL_AUTO", ["AUTO", "자동", "自動", "AUTO", "AUTO", "AUTO", "ऑटो", "OTOMATIS", "AUTO", "AUTO", "АВТО",
+                    "อัตโนมัติ", "OTOMATİK", "TỰ ĐỘNG", "自动", "自動"]),
+    ("LABEL_SOUND_ON", ["SOUND ON", "소리 켬", "サウンド ON", "TON AN", "CON SONIDO", "SON ACTIVÉ", "आवाज़ चालू",
+                        "SUARA AKTIF", "AUDIO SÌ", "SOM LIGADO", "ЗВУК ВКЛ.", "เปิดเสียง", "SES AÇIK",
+                        "BẬT ÂM THANH", "声音：开", "聲音：開"]),
+    ("LABEL_SOUND_OFF", ["SOUND OFF", "소리 끔", "サウンド OFF", "TON AUS", "SIN SONIDO", "SON COUPÉ", "आवाज़ बंद",
+                         "SUARA MATI", "AUDIO NO", "SOM DESLIGADO", "ЗВУК ВЫКЛ.", "ปิดเสียง", "SES KAPALI",
+                         "TẮT ÂM THANH", "声音：关", "聲音：關"]),
+    ("LABEL_FREE_GOLD", ["FREE GOLD", "무료 골드", "無料ゴールド", "GRATIS-GOLD", "ORO GRATIS", "OR GRATUIT",
+                         "मुफ़्त सोना", "EMAS GRATIS", "ORO GRATIS", "OURO GRÁTIS", "БЕСПЛАТНОЕ ЗОЛОТО", "ทองฟรี",
+                         "BEDAVA ALTIN", "VÀNG MIỄN PHÍ", "免费金币", "免費金幣"]),
+    ("LABEL_HELP", ["HELP", "도움말", "ヘルプ", "HILFE", "AYUDA", "AIDE", "मदद", "BANTUAN", "AIUTO", "AJUDA",
+                    "ПОМОЩЬ", "ช่วยเหลือ", "YARDIM", "TRỢ GIÚP", "帮助", "說明"]),
+    ("LABEL_RATE_US", ["RATE US", "평가하기", "評価する", "BEWERTEN", "VALÓRANOS", "NOTEZ-NOUS", "रेटिंग दें",
+                       "BERI RATING", "VALUTACI", "AVALIE-NOS", "ОЦЕНИТЬ", "ให้คะแนน", "BİZİ DEĞERLENDİR",
+                       "ĐÁNH GIÁ", "给我们评分", "給我們評分"]),
+    ("LABEL_RESUME", ["RESUME", "계속하기", "再開", "FORTSETZEN", "REANUDAR", "REPRENDRE", "फिर शुरू करें",
+                      "LANJUTKAN", "RIPRENDI", "RETOMAR", "ПРОДОЛЖИТЬ", "เล่นต่อ", "DEVAM ET", "TIẾP TỤC", "继续",
+                      "繼續"]),
+    ("LABEL_PRIVACY", ["PRIVACY", "개인정보", "プライバシー", "DATENSCHUTZ", "PRIVACIDAD", "CONFIDENTIALITÉ",
+                       "गोपनीयता", "PRIVASI", "PRIVACY", "PRIVACIDADE", "КОНФИДЕНЦИАЛЬНОСТЬ", "ความเป็นส่วนตัว",
+                       "GİZLİLİK", "QUYỀN RIÊNG TƯ", "隐私", "隱私"]),
+    # shop and the endless head-up display
+    ("LABEL_GOLD", ["GOLD", "골드", "ゴールド", "GOLD", "ORO", "OR", "सोना", "EMAS", "ORO", "OURO", "ЗОЛОТО",
+                    "ทอง", "ALTIN", "VÀNG", "金币", "金幣"]),
+    ("LABEL_ITEMS", ["ITEMS", "아이템", "アイテム", "ITEMS", "OBJETOS", "OBJETS", "आइटम", "ITEM", "OGGETTI", "ITENS",
+                     "ПРЕДМЕТЫ", "ไอเทม", "EŞYALAR", "VẬT PHẨM", "道具", "道具"]),
+    ("LABEL_BEST", ["BEST", "최고", "ベスト", "REKORD", "MEJOR", "RECORD", "सर्वोच्च", "TERBAIK", "RECORD",
+                    "RECORDE", "РЕКОРД", "สูงสุด", "EN İYİ", "CAO NHẤT", "最高", "最高"]),
+]
+
+_WORD_ROWS += [
+    # the consent scene and the withdrawal popup
+    ("LABEL_AGREE", ["AGREE", "동의", "同意する", "ZUSTIMMEN", "ACEPTAR", "ACCEPTER", "सहमत हूँ", "SETUJU",
+                     "ACCETTO", "ACEITAR", "ПРИНЯТЬ", "ยอมรับ", "KABUL ET", "ĐỒNG Ý", "同意", "同意"]),
+    ("LABEL_DISAGREE", ["DISAGREE", "동의 안 함", "同意しない", "ABLEHNEN", "RECHAZAR", "REFUSER", "असहमत",
+                        "TIDAK SETUJU", "RIFIUTO", "RECUSAR", "ОТКАЗАТЬСЯ", "ไม่ยอมรับ", "REDDET", "KHÔNG ĐỒNG Ý",
+                        "不同意", "不同意"]),
+    ("LABEL_PRIVACY_TITLE", ["Your privacy", "개인정보 보호", "プライバシーについて", "Deine Privatsphäre",
+                             "Tu privacidad", "Votre vie privée", "आपकी गोपनीयता", "Privasi Anda", "La tua privacy",
+                             "Sua privacidade", "Ваша конфиденциальность", "ความเป็นส่วนตัวของคุณ", "Gizliliğiniz",
+                             "Quyền riêng tư của bạn", "您的隐私", "您的隱私"]),
+    ("LABEL_PRIVACY_TEXT", [
+        "We and our partners use your device's advertising identifier and similar data to show "
+        "personalised ads and to measure and improve the game. Tap Agree to allow this. You can "
+        "change your choice at any time in Options.",
+        "당사와 파트너는 맞춤형 광고를 표시하고 게임을 측정하고 개선하기 위해 기기의 광고 식별자와 유사한 "
+        "데이터를 사용합니다. 허용하려면 '동의'를 누르세요. 선택은 언제든지 '설정'에서 바꿀 수 있습니다.",
+        "当社とパートナーは、パーソナライズされた広告の表示と、ゲームの測定・改善のために、端末の広告IDおよび"
+        "類似のデータを使用します。許可する場合は「同意する」をタップしてください。選択はいつでも「設定」で変更できます。",
+        "Wir und unsere Partner nutzen die Werbe-ID deines Geräts und ähnliche Daten, um personalisierte "
+        "Werbung zu zeigen und das Spiel zu messen und zu verbessern. Tippe auf „Zustimmen“, um dies zu "
+        "erlauben. Du kannst deine Wahl jederzeit unter „Optionen“ ändern.",
+        "Nosotros y nuestros socios usamos el identificador de publicidad de tu dispositivo y datos similares "
+        "para mostrar anuncios personalizados y para medir y mejorar el juego. Toca Aceptar para permitirlo. "
+        "Puedes cambiar tu elección en cualquier momento en Opciones.",
+        "Nos partenaires et nous utilisons l'identifiant publicitaire de votre appareil et des données "
+        "similaires pour afficher des publicités personnalisées et pour mesurer et améliorer le jeu. Touchez "
+        "Accepter pour l'autoriser. Vous pouvez modifier votre choix à tout moment dans Options.",
+        "हम और हमारे साझेदार आपके डिवाइस के विज्ञापन पहचानकर्ता और मिलते-जुलते डेटा का उपयोग वैयक्तिकृत "
+        "विज्ञापन दिखाने और गेम को मापने व बेहतर बनाने के लिए करते हैं। अनुमति देने के लिए 'सहमत हूँ' पर टैप "
+        "करें। आप अपनी पसंद कभी भी 'सेटिंग्स' में बदल सकते हैं।",
+        "Kami dan mitra kami menggunakan ID iklan perangkat Anda dan data serupa untuk menampilkan iklan "
+        "yang dipersonalisasi serta untuk mengukur dan meningkatkan game. Ketuk Setuju untuk mengizinkannya. "
+        "Anda dapat mengubah pilihan kapan saja di Pengaturan.",
+        "Noi e i nostri partner usiamo l'identificatore pubblicitario del tuo dispositivo e dati simili per "
+        "mostrare annunci personalizzati e per misurare e migliorare il gioco. Tocca Accetto per consentirlo. "
+        "Puoi cambiare la tua scelta in qualsiasi momento in Opzioni.",
+        "Nós e nossos parceiros usamos o identificador de publicidade do seu dispositivo e dados semelhantes "
+        "para exibir anúncios personalizados e para medir e melhorar o jogo. Toque em Aceitar para permitir. "
+        "Você pode mudar sua escolha a qualquer momento em Opções.",
+        "Мы и наши партнёры используем рекламный идентификатор вашего устройства и похожие данные, чтобы "
+        "показывать персонализированную рекламу, а также оценивать и улучшать игру. Нажмите «Принять», чтобы "
+        "разрешить это. Изменить выбор можно в любой момент в разделе «Настройки».",
+        "เราและพาร์ทเนอร์ใช้ตัวระบุโฆษณาของอุปกรณ์คุณและข้อมูลที่คล้ายกัน เพื่อแสดงโฆษณาที่ปรับให้เหมาะกับคุณ "
+        "รวมถึงวัดผลและปรับปรุงเกม แตะ ยอมรับ เพื่ออนุญาต คุณเปลี่ยนตัวเลือกได้ทุกเมื่อใน ตั้งค่า",
+        "Biz ve iş ortaklarımız, kişiselleştirilmiş reklamlar göstermek ve oyunu ölçüp geliştirmek için "
+        "cihazınızın reklam kimliğini ve benzer verileri kullanırız. Buna izin vermek için Kabul Et'e dokunun. "
+        "Seçiminizi istediğiniz zaman Ayarlar'dan değiştirebilirsiniz.",
+        "Chúng tôi và các đối tác sử dụng mã nhận dạng quảng cáo của thiết bị và dữ liệu tương tự để hiển thị "
+        "quảng cáo được cá nhân hóa, cũng như để đo lường và cải thiện trò chơi. Nhấn Đồng ý để cho phép. "
+        "Bạn có thể thay đổi lựa chọn bất cứ lúc nào trong Cài đặt.",
+        "我们和我们的合作伙伴会使用您设备的广告标识符及类似数据，来展示个性化广告，并衡量和改进游戏。"
+        "点按“同意”即表示允许。您可以随时在“设置”中更改您的选择。",
+        "我們和我們的合作夥伴會使用您裝置的廣告識別碼及類似資料，來顯示個人化廣告，並衡量和改善遊戲。"
+        "輕觸「同意」即表示允許。您可以隨時在「設定」中變更您的選擇。",
+    ]),
+    ("LABEL_WITHDRAW_TITLE", ["Withdraw consent?", "동의를 철회할까요?", "同意を取り消しますか？",
+                              "Einwilligung widerrufen?", "¿Retirar el consentimiento?",
+                              "Retirer votre consentement" + NBSP + "?", "सहमति वापस लें?", "Tarik persetujuan?",
+                              "Revocare il consenso?", "Retirar o consentimento?", "Отозвать согласие?",
+                              "ถอนความยินยอมหรือไม่?", "Onay geri çekilsin mi?", "Rút lại sự đồng ý?", "撤回同意？",
+                              "撤回同意？"]),
+    ("LABEL_WITHDRAW_TEXT", [
+        "If you withdraw your consent, the game will close. The next time you start it, you will "
+        "be asked again. Do you want to withdraw your consent now?",
+        "동의를 철회하면 게임이 종료됩니다. 다음에 게임을 시작할 때 다시 묻습니다. 지금 동의를 철회할까요?",
+        "同意を取り消すと、ゲームは終了します。次回の起動時に、もう一度確認します。今すぐ同意を取り消しますか？",
+        "Wenn du deine Einwilligung widerrufst, wird das Spiel geschlossen. Beim nächsten Start wirst du "
+        "erneut gefragt. Möchtest du deine Einwilligung jetzt widerrufen?",
+        "Si retiras tu consentimiento, el juego se cerrará. La próxima vez que lo abras, se te volverá a "
+        "preguntar. ¿Quieres retirar tu consentimiento ahora?",
+        "Si vous retirez votre consentement, le jeu se fermera. Au prochain lancement, la question vous sera "
+        "reposée. Voulez-vous retirer votre consentement maintenant" + NBSP + "?",
+        "सहमति वापस लेने पर गेम बंद हो जाएगा। अगली बार गेम शुरू करने पर आपसे फिर पूछा जाएगा। क्या आप अभी "
+        "अपनी सहमति वापस लेना चाहते हैं?",
+        "Jika Anda menarik persetujuan, game akan ditutup. Saat Anda memulainya lagi, Anda akan ditanya "
+        "kembali. Tarik persetujuan sekarang?",
+        "Se revochi il consenso, il gioco si chiuderà. Alla prossima apertura ti verrà chiesto di nuovo. "
+        "Vuoi revocare il consenso adesso?",
+        "Se você retirar seu consentimento, o jogo será fechado. Na próxima vez que abri-lo, você será "
+        "perguntado novamente. Deseja retirar seu consentimento agora?",
+        "Если вы отзовёте согласие, игра закроется. При следующем запуске вас спросят снова. Отозвать "
+        "согласие сейчас?",
+        "หากคุณถอนความยินยอม เกมจะปิดลง และจะถามคุณอีกครั้งเมื่อเริ่มเกมครั้งถัดไป ต้องการถอนความยินยอมตอนนี้หรือไม่?",
+        "Onayınızı geri çekerseniz oyun kapanır. Oyunu bir sonraki açışınızda size yeniden sorulur. "
+        "Onayınızı şimdi geri çekmek istiyor musunuz?",
+        "Nếu bạn rút lại sự đồng ý, trò chơi sẽ đóng. Lần tới khi bạn mở trò chơi, bạn sẽ được hỏi lại. "
+        "Bạn có muốn rút lại sự đồng ý ngay bây giờ không?",
+        "如果撤回同意，游戏将会关闭。下次启动时会再次询问您。现在要撤回同意吗？",
+        "如果撤回同意，遊戲將會關閉。下次啟動時會再次詢問您。現在要撤回同意嗎？",
+    ]),
+    ("LABEL_LEARN_MORE", ["Learn more \u203a", "자세히 보기 \u203a", "詳しく見る \u203a", "Mehr erfahren \u203a",
+                          "Más información \u203a", "En savoir plus \u203a", "और जानें \u203a",
+                          "Selengkapnya \u203a", "Scopri di più \u203a", "Saiba mais \u203a", "Подробнее \u203a",
+                          "ดูเพิ่มเติม \u203a", "Daha fazla bilgi \u203a", "Tìm hiểu thêm \u203a", "了解详情 \u203a",
+                          "了解詳情 \u203a"]),
+]
+
+WORD_KEYS = [k for k, _ in _WORD_ROWS]
+WORDS = {}
+for _key, _texts in _WORD_ROWS:
+    if len(_texts) != len(_ROW):
+        raise SystemExit("%s: %d words for %d languages" % (_key, len(_texts), len(_ROW)))
+    WORDS[_key] = dict(zip(_ROW, _texts))
+
+# Pango language tags of the text codes (the Han forms differ by region).
+TEXT_PANGO_LANG = {c: PANGO_LANG[TEXT_TO_GUIDE[c]] for c in TEXT_CODES}

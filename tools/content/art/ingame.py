@@ -6,7 +6,7 @@ import cairo
 from palette import CELL_COLOURS, CELL_GLYPHS
 
 from .common import (smooth_a8, ACCENT, BOARD_PLATE, BOARD_RIM, BOARD_SLOT, GOLD, GREEN, INK, ORANGE,
-                     PURPLE, RED, WHITE, circle, darken, draw_text, flat_body, hex_points, hexagon,
+                     PURPLE, RED, WHITE, Word, circle, darken, draw_text, flat_body, hex_points, hexagon,
                      lighten, luminance, mix, rounded_polygon, rounded_rect, set_colour,
                      soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import draw_glyph, icon
@@ -378,8 +378,8 @@ def gauge(fill):
 def stage_label():
     w, h = 118, 30
     s, ctx = surface(w, h)
-    draw_text(ctx, "STAGE", w / 2, h / 2, 22, "#FFFFFF", outline=INK, outline_width=2.2,
-              shadow=(0, 1.5, INK, 0.3))
+    draw_text(ctx, Word("LABEL_STAGE"), w / 2, h / 2, 22, "#FFFFFF", outline=INK, outline_width=2.2,
+              shadow=(0, 1.5, INK, 0.3), max_width=w - 8)
     return s
 
 
@@ -390,7 +390,7 @@ def mode_endless():
     cx = w / 2
     pts = [(cx - 30, 40), (cx - 34, 12), (cx - 15, 26), (cx, 6), (cx + 15, 26), (cx + 34, 12), (cx + 30, 40)]
     crown(ctx, pts, corner=3, blur=5, dy=2, drop=3, shade=0.25, jewel_r=4)
-    draw_text(ctx, "BEST", cx, 56, 19, "#FFFFFF", outline=INK, outline_width=2.2)
+    draw_text(ctx, Word("LABEL_BEST"), cx, 56, 19, "#FFFFFF", outline=INK, outline_width=2.2, max_width=w - 6)
     return s
 
 

@@ -6,7 +6,7 @@ import cairo
 from palette import CELL_COLOURS, CELL_GLYPHS
 
 from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, ORANGE, PAPER, PAPER_EDGE,
-                     PURPLE, RED, WHITE, circle, darken, draw_text, flat_body, hexagon, lighten,
+                     PURPLE, RED, WHITE, Word, circle, darken, draw_text, flat_body, hexagon, lighten,
                      rounded_rect, set_colour, soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import draw_glyph, icon
 from .widgets import PAD, button, cell_body, coin, panel, round_button
@@ -32,8 +32,8 @@ def title():
         cell_body(ctx, x, y, r - 1.5, CELL_COLOURS[ci], lip=2.5, corner=3)
     draw_text(ctx, "TESSARINTH", cx, 186, 78, WHITE, outline=INK, outline_width=7,
               shadow=(0, 7, "#101828", 0.3), weight="Heavy", max_width=w - 20)
-    draw_text(ctx, "HEXA BLOCK PUZZLE", cx, 236, 24, ACCENT, outline=WHITE, outline_width=3,
-              weight="Bold")
+    draw_text(ctx, Word("LABEL_TAGLINE"), cx, 236, 24, ACCENT, outline=WHITE, outline_width=3,
+              weight="Bold", max_width=w - 20)
     return s
 
 
@@ -89,7 +89,7 @@ def slide_panel():
     set_colour(ctx, ACCENT)
     ctx.fill()
     icon(ctx, "gamepad", w / 2, 186, 58, WHITE)
-    draw_text(ctx, "GAME SERVICE", w / 2, 264, 30, INK)
+    draw_text(ctx, Word("LABEL_GAME_SERVICE"), w / 2, 264, 30, INK, max_width=w - 120)
     # separator above the sign button (sign button at y 160 from the bottom)
     ctx.rectangle(60, h - 260, w - 120, 2)
     set_colour(ctx, PAPER_EDGE)
@@ -127,8 +127,8 @@ def everyday_card():
     set_colour(ctx, ACCENT)
     ctx.fill()
     ctx.restore()
-    draw_text(ctx, "DAILY REWARD", W / 2, 64, 46, WHITE, weight="Heavy",
-              shadow=(0, 3, darken(ACCENT, 0.5), 0.35))
+    draw_text(ctx, Word("LABEL_DAILY_REWARD"), W / 2, 64, 46, WHITE, weight="Heavy",
+              shadow=(0, 3, darken(ACCENT, 0.5), 0.35), max_width=W - 80)
     for k, ((gx, gy), (kind, amount)) in enumerate(zip(STAMPS, DAY_GIFTS)):
         x, y = _to_card(gx, gy)
         bw = 150 if k < 6 else 320
@@ -139,7 +139,7 @@ def everyday_card():
         stroke_path(ctx, lambda c, x=x, y=y, bw=bw, bh=bh: rounded_rect(c, x - bw / 2 + 1, y - bh / 2 + 1,
                                                                          bw - 2, bh - 2, 21),
                     "#D9DFE8" if k < 6 else "#F2D48A", 2)
-        draw_text(ctx, "DAY %d" % (k + 1), x, y - bh / 2 + 24, 22, INK_SOFT)
+        draw_text(ctx, Word("LABEL_DAY_N", k + 1), x, y - bh / 2 + 24, 22, INK_SOFT, max_width=bw - 16)
         iy = y + 6
         if kind == "coin":
             n = 1 if amount < 100 else (2 if amount < 200 else 3)
@@ -177,7 +177,7 @@ def gotit():
     ctx.set_line_width(2)
     ctx.stroke()
     icon(ctx, "check", 0, -8, 52, RED, w=9)
-    draw_text(ctx, "GOT IT", 0, 26, 18, RED, weight="Heavy")
+    draw_text(ctx, Word("LABEL_GOT_IT"), 0, 26, 18, RED, weight="Heavy", max_width=72)
     ctx.restore()
     return s
 
@@ -189,22 +189,22 @@ def pictures():
         ("res/mainmenu/option.webp", (round_button, 64, INK_SOFT, "gear", 36)),
         # the map editor's entry, shown by development builds (--dev-menu)
         ("res/mainmenu/editor.webp", (round_button, 64, ORANGE, "pencil", 34)),
-        ("res/mainmenu/menu_stage.webp", (menu_button, "STAGE", ACCENT, "hexgrid")),
-        ("res/mainmenu/menu_endless.webp", (menu_button, "ENDLESS", PURPLE, "infinity")),
-        ("res/mainmenu/menu_shop.webp", (menu_button, "SHOP", ORANGE, "bag")),
+        ("res/mainmenu/menu_stage.webp", (menu_button, Word("LABEL_STAGE"), ACCENT, "hexgrid")),
+        ("res/mainmenu/menu_endless.webp", (menu_button, Word("LABEL_ENDLESS"), PURPLE, "infinity")),
+        ("res/mainmenu/menu_shop.webp", (menu_button, Word("LABEL_SHOP"), ORANGE, "bag")),
         # shown when the host has a match service to ask (the desktop with --match)
-        ("res/mainmenu/menu_multi.webp", (menu_button, "VERSUS", RED, "versus")),
+        ("res/mainmenu/menu_multi.webp", (menu_button, Word("LABEL_VERSUS"), RED, "versus")),
         ("res/mainmenu/down_more.webp", (down_button, "grid", GREY_DARK)),
         ("res/mainmenu/down_share.webp", (down_button, "share", GREEN)),
         ("res/mainmenu/down_face.webp", (down_button, "people", ACCENT)),
         ("res/mainmenu/down_goole.webp", (down_button, "gamepad", PURPLE)),
         ("res/etc/youtube_720x1280.webp", (down_button, "video", RED)),
         ("res/mainmenu/slide.webp", (slide_panel,)),
-        ("res/mainmenu/slide_achieve.webp", (slide_button, "ACHIEVEMENTS", ORANGE, "trophy")),
-        ("res/mainmenu/slide_leader.webp", (slide_button, "LEADERBOARDS", ACCENT, "podium")),
-        ("res/mainmenu/slide_signin.webp", (slide_button, "SIGN IN", GREEN, "signin")),
-        ("res/mainmenu/slide_signout.webp", (slide_button, "SIGN OUT", GREY_DARK, "signout")),
+        ("res/mainmenu/slide_achieve.webp", (slide_button, Word("LABEL_ACHIEVEMENTS"), ORANGE, "trophy")),
+        ("res/mainmenu/slide_leader.webp", (slide_button, Word("LABEL_LEADERBOARDS"), ACCENT, "podium")),
+        ("res/mainmenu/slide_signin.webp", (slide_button, Word("LABEL_SIGN_IN"), GREEN, "signin")),
+        ("res/mainmenu/slide_signout.webp", (slide_button, Word("LABEL_SIGN_OUT"), GREY_DARK, "signout")),
         ("res/everyday/everyday.webp", (everyday_card,)),
-        ("res/everyday/everyday_ok.webp", (button, 260, 88, GREEN, "OK", "check", 34)),
+        ("res/everyday/everyday_ok.webp", (button, 260, 88, GREEN, Word("LABEL_OK"), "check", 34)),
         ("res/everyday/gotit.webp", (gotit,)),
     ]

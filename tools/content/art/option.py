@@ -1,7 +1,7 @@
 """Settings and pause popup pictures (res/option/, the privacy button)."""
 import cairo
 
-from .common import (ACCENT, GREEN, GREY_DARK, INK, ORANGE, PURPLE, RED, WHITE, circle, darken,
+from .common import (ACCENT, GREEN, GREY_DARK, INK, ORANGE, PURPLE, RED, WHITE, Word, circle, darken,
                      draw_text, flat_body, lighten, rounded_rect, set_colour, surface)
 from .glyphs import icon
 from .widgets import PAD, button, round_button
@@ -21,15 +21,15 @@ def bg_tile(kind):
     cx, cy = PAD + w / 2, PAD + h / 2 - 6
     if kind == "day":
         icon(ctx, "sun", cx, cy, 58, "#FFE27A")
-        label = "DAY"
+        label = Word("LABEL_DAY")
     elif kind == "night":
         icon(ctx, "moonicon", cx, cy, 58, "#FFE9A8")
-        label = "NIGHT"
+        label = Word("LABEL_NIGHT")
     else:
         icon(ctx, "sun", cx - 14, cy - 6, 40, "#FFE27A")
         icon(ctx, "moonicon", cx + 14, cy + 8, 40, "#FFE9A8")
-        label = "AUTO"
-    draw_text(ctx, label, cx, PAD + h - 18, 18, WHITE, shadow=(0, 1.5, INK, 0.35))
+        label = Word("LABEL_AUTO")
+    draw_text(ctx, label, cx, PAD + h - 18, 18, WHITE, shadow=(0, 1.5, INK, 0.35), max_width=w - 12)
     return s
 
 
@@ -56,8 +56,8 @@ def reward_button():
     ctx.fill()
     from .widgets import coin
     coin(ctx, PAD + 46, PAD + 36, 20)
-    draw_text(ctx, "FREE GOLD", PAD + w / 2 + 10, PAD + 32, 32, WHITE,
-              shadow=(0, 2, darken(colour, 0.45), 0.35))
+    draw_text(ctx, Word("LABEL_FREE_GOLD"), PAD + w / 2 + 10, PAD + 32, 32, WHITE,
+              shadow=(0, 2, darken(colour, 0.45), 0.35), max_width=w - 150)
     return s
 
 
@@ -67,13 +67,13 @@ def pictures():
         ("res/option/bg_auto.webp", (bg_tile, "auto")),
         ("res/option/bg_night.webp", (bg_tile, "night")),
         ("res/option/bg_check.webp", (bg_check,)),
-        ("res/option/sound_on.webp", (button, BTN_W, BTN_H, ACCENT, "SOUND ON", "speaker", 36)),
-        ("res/option/sound_off.webp", (button, BTN_W, BTN_H, GREY_DARK, "SOUND OFF", "mute", 36)),
+        ("res/option/sound_on.webp", (button, BTN_W, BTN_H, ACCENT, Word("LABEL_SOUND_ON"), "speaker", 36)),
+        ("res/option/sound_off.webp", (button, BTN_W, BTN_H, GREY_DARK, Word("LABEL_SOUND_OFF"), "mute", 36)),
         ("res/option/reward.webp", (reward_button,)),
-        ("res/option/help.webp", (button, BTN_W, BTN_H, PURPLE, "HELP", "question", 36)),
-        ("res/option/review.webp", (button, BTN_W, BTN_H, RED, "RATE US", "starline", 36)),
-        ("res/option/menu.webp", (button, BTN_W, BTN_H, GREY_DARK, "MENU", "home", 36)),
-        ("res/option/retry.webp", (button, BTN_W, BTN_H, ORANGE, "RETRY", "retry", 36)),
-        ("res/option/continue.webp", (button, BTN_W, BTN_H, GREEN, "RESUME", "play", 36)),
-        ("res/gdpr/bt_option_gdpr.webp", (button, BTN_W, BTN_H, "#5B6374", "PRIVACY", "shield", 36)),
+        ("res/option/help.webp", (button, BTN_W, BTN_H, PURPLE, Word("LABEL_HELP"), "question", 36)),
+        ("res/option/review.webp", (button, BTN_W, BTN_H, RED, Word("LABEL_RATE_US"), "starline", 36)),
+        ("res/option/menu.webp", (button, BTN_W, BTN_H, GREY_DARK, Word("LABEL_MENU"), "home", 36)),
+        ("res/option/retry.webp", (button, BTN_W, BTN_H, ORANGE, Word("LABEL_RETRY"), "retry", 36)),
+        ("res/option/continue.webp", (button, BTN_W, BTN_H, GREEN, Word("LABEL_RESUME"), "play", 36)),
+        ("res/gdpr/bt_option_gdpr.webp", (button, BTN_W, BTN_H, "#5B6374", Word("LABEL_PRIVACY"), "shield", 36)),
     ]

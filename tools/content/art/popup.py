@@ -4,7 +4,7 @@ import math
 import cairo
 
 from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, ORANGE, PAPER, PAPER_EDGE,
-                     PURPLE, RED, WHITE, circle, darken, draw_text, flat_body, lighten,
+                     PURPLE, RED, WHITE, Word, circle, darken, draw_text, flat_body, lighten,
                      rounded_rect, set_colour, soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import icon
 from .widgets import PAD, button, coin, pill_label, round_button, times_sign, title_ribbon
@@ -51,7 +51,7 @@ def close_button():
 
 
 def more_button():
-    return button(200, 84, PURPLE, "MORE", icon_name="grid", text_size=30, icon_size=30)
+    return button(200, 84, PURPLE, Word("LABEL_MORE"), icon_name="grid", text_size=30, icon_size=30)
 
 
 def continue_offer():
@@ -64,9 +64,9 @@ def continue_offer():
         rounded_rect(c, PAD, PAD, w, h, h * 0.4)
     flat_body(ctx, body, W, H, ORANGE)
     cy = PAD + h / 2 - 1
-    draw_text(ctx, "CONTINUE", PAD + 26, cy, 36, WHITE, anchor="left",
-              shadow=(0, 2, darken(ORANGE, 0.45), 0.35))
     chip_x = PAD + w - 150
+    draw_text(ctx, Word("LABEL_CONTINUE"), PAD + 26, cy, 36, WHITE, anchor="left",
+              shadow=(0, 2, darken(ORANGE, 0.45), 0.35), max_width=chip_x - PAD - 26 - 8)
     rounded_rect(ctx, chip_x, PAD + 18, 132, h - 36, (h - 36) / 2)
     set_colour(ctx, darken(ORANGE, 0.25))
     ctx.fill()
@@ -173,8 +173,8 @@ def reward_x():
 def text_continue():
     w, h = 600, 120
     s, ctx = surface(w, h)
-    draw_text(ctx, "Out of moves!", w / 2, 38, 40, INK)
-    draw_text(ctx, "Keep playing with 3 block removers", w / 2, 88, 26, INK_SOFT, weight="Regular")
+    draw_text(ctx, Word("LABEL_OUT_OF_MOVES"), w / 2, 38, 40, INK, max_width=w - 20)
+    draw_text(ctx, Word("LABEL_KEEP_PLAYING"), w / 2, 88, 26, INK_SOFT, weight="Regular", max_width=w - 20)
     return s
 
 
@@ -184,18 +184,18 @@ def pictures():
         ("res/popup/popup2.webp", (frame, ACCENT)),
         ("res/popup/close.webp", (close_button,)),
         ("res/popup/more.webp", (more_button,)),
-        ("res/popup/button_yes.webp", (button, 200, 84, GREEN, "YES", "check", 32)),
-        ("res/popup/button_no.webp", (button, 200, 84, GREY_DARK, "NO", "close", 32)),
-        ("res/popup/button_ok.webp", (button, 240, 88, GREEN, "OK", "check", 34)),
-        ("res/popup/button_play.webp", (button, 280, 96, GREEN, "PLAY", "play", 38)),
+        ("res/popup/button_yes.webp", (button, 200, 84, GREEN, Word("LABEL_YES"), "check", 32)),
+        ("res/popup/button_no.webp", (button, 200, 84, GREY_DARK, Word("LABEL_NO"), "close", 32)),
+        ("res/popup/button_ok.webp", (button, 240, 88, GREEN, Word("LABEL_OK"), "check", 34)),
+        ("res/popup/button_play.webp", (button, 280, 96, GREEN, Word("LABEL_PLAY"), "play", 38)),
         ("res/popup/button_continue.webp", (continue_offer,)),
-        ("res/popup/title_mission.webp", (title_ribbon, "MISSION", ACCENT, 340)),
-        ("res/popup/title_result.webp", (title_ribbon, "RESULT", GREEN, 340)),
-        ("res/popup/title_continue.webp", (title_ribbon, "CONTINUE?", ORANGE, 340)),
-        ("res/popup/title_endless.webp", (title_ribbon, "ENDLESS", PURPLE, 340)),
-        ("res/popup/title_option.webp", (title_ribbon, "OPTIONS", ACCENT, 340)),
-        ("res/popup/title_reward.webp", (title_ribbon, "REWARD", GOLD_ORANGE, 340)),
-        ("res/popup/title_multi.webp", (title_ribbon, "VERSUS", RED, 340)),
+        ("res/popup/title_mission.webp", (title_ribbon, Word("LABEL_TITLE_MISSION"), ACCENT, 340)),
+        ("res/popup/title_result.webp", (title_ribbon, Word("LABEL_TITLE_RESULT"), GREEN, 340)),
+        ("res/popup/title_continue.webp", (title_ribbon, Word("LABEL_TITLE_CONTINUE"), ORANGE, 340)),
+        ("res/popup/title_endless.webp", (title_ribbon, Word("LABEL_ENDLESS"), PURPLE, 340)),
+        ("res/popup/title_option.webp", (title_ribbon, Word("LABEL_TITLE_OPTIONS"), ACCENT, 340)),
+        ("res/popup/title_reward.webp", (title_ribbon, Word("LABEL_TITLE_REWARD"), GOLD_ORANGE, 340)),
+        ("res/popup/title_multi.webp", (title_ribbon, Word("LABEL_VERSUS"), RED, 340)),
         ("res/popup/multi_attack0.webp", (attack, False)),
         ("res/popup/multi_attack1.webp", (attack, True)),
         ("res/popup/result_giftbox.webp", (giftbox,)),

@@ -1,7 +1,7 @@
 """Result popup pictures (res/result/)."""
 import math
 
-from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, ORANGE, RED, WHITE, circle, darken,
+from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, ORANGE, RED, WHITE, Word, circle, darken,
                      draw_text, flat_body, lighten, rounded_polygon, rounded_rect, set_colour,
                      soft_shadow, surface)
 from .glyphs import icon
@@ -45,7 +45,7 @@ def new_badge():
     def body(c):
         rounded_rect(c, 6, 6, w - 12, h - 14, (h - 14) / 2)
     flat_body(ctx, body, w, h, RED, blur=5, dy=2)
-    draw_text(ctx, "NEW!", w / 2, 6 + (h - 14) / 2, 24, WHITE, weight="Heavy")
+    draw_text(ctx, Word("LABEL_NEW"), w / 2, 6 + (h - 14) / 2, 24, WHITE, weight="Heavy", max_width=w - 26)
     return s
 
 
@@ -73,29 +73,29 @@ def reward_bubble():
 
 
 def small_continue():
-    return button(160, 60, ORANGE, "CONTINUE", "play", 22, icon_size=20)
+    return button(160, 60, ORANGE, Word("LABEL_CONTINUE"), "play", 22, icon_size=20)
 
 
 def view_board():
-    return button(220, 70, INK, "BOARD", "eye", 28, icon_size=36)
+    return button(220, 70, INK, Word("LABEL_BOARD"), "eye", 28, icon_size=36)
 
 
 def view_back():
-    return button(300, 64, ACCENT, "TAP TO RETURN", "back", 24, icon_size=26)
+    return button(300, 64, ACCENT, Word("LABEL_TAP_TO_RETURN"), "back", 24, icon_size=26)
 
 
 def pictures():
     return [
         ("res/result/button_continue.webp", (small_continue,)),
-        ("res/result/button_menu.webp", (button, 220, 92, GREY_DARK, "MENU", "home", 34)),
-        ("res/result/button_next.webp", (button, 220, 92, GREEN, "NEXT", "next", 34, None, WHITE,
+        ("res/result/button_menu.webp", (button, 220, 92, GREY_DARK, Word("LABEL_MENU"), "home", 34)),
+        ("res/result/button_next.webp", (button, 220, 92, GREEN, Word("LABEL_NEXT"), "next", 34, None, WHITE,
                                           None, None, False)),
-        ("res/result/button_retry.webp", (button, 220, 92, ACCENT, "RETRY", "retry", 34)),
+        ("res/result/button_retry.webp", (button, 220, 92, ACCENT, Word("LABEL_RETRY"), "retry", 34)),
         ("res/result/button_share.webp", (round_button, 64, ACCENT, "share", 30)),
-        ("res/result/clear.webp", (banner, "CLEAR!", GREEN)),
-        ("res/result/fail.webp", (banner, "FAILED", RED)),
-        ("res/result/lose.webp", (banner, "YOU LOSE", GREY_DARK, 500)),
-        ("res/result/win0.webp", (banner, "YOU WIN!", ORANGE, 500)),
+        ("res/result/clear.webp", (banner, Word("LABEL_CLEAR"), GREEN)),
+        ("res/result/fail.webp", (banner, Word("LABEL_FAILED"), RED)),
+        ("res/result/lose.webp", (banner, Word("LABEL_YOU_LOSE"), GREY_DARK, 500)),
+        ("res/result/win0.webp", (banner, Word("LABEL_YOU_WIN"), ORANGE, 500)),
         ("res/result/win1.webp", (win_crown,)),
         ("res/result/new.webp", (new_badge,)),
         ("res/result/reward.webp", (reward_bubble,)),

@@ -2,7 +2,7 @@
 import cairo
 
 from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, PAPER, PAPER_EDGE, RED, WHITE,
-                     circle, darken, draw_text, flat_body, hexagon, lighten, rounded_rect,
+                     Word, circle, darken, draw_text, flat_body, hexagon, lighten, rounded_rect,
                      set_colour, soft_shadow, stroke_path, surface)
 from .glyphs import icon
 from .widgets import PAD, coin, times_sign
@@ -39,8 +39,8 @@ def shop_board():
     ctx.fill()
     ctx.restore()
     icon(ctx, "bag", 64, 56, 44, WHITE)
-    draw_text(ctx, "SHOP", 100, 56, 44, WHITE, anchor="left", weight="Heavy",
-              shadow=(0, 3, darken(ACCENT, 0.5), 0.35))
+    draw_text(ctx, Word("LABEL_SHOP"), 100, 56, 44, WHITE, anchor="left", weight="Heavy",
+              shadow=(0, 3, darken(ACCENT, 0.5), 0.35), max_width=W - 140)
     return s
 
 
@@ -59,7 +59,8 @@ def tab(label, selected, icon_name):
         fg = INK_SOFT
     cy = PAD + h / 2 - 1
     icon(ctx, icon_name, PAD + 70, cy, 34, fg)
-    draw_text(ctx, label, PAD + w / 2 + 20, cy, 34, fg, max_width=w - 130)
+    # the word keeps clear of the icon (its right edge at PAD + 87)
+    draw_text(ctx, label, PAD + w / 2 + 20, cy, 34, fg, max_width=2 * (w / 2 + 20 - 97))
     return s
 
 
@@ -148,10 +149,10 @@ def item_text(lang, which):
 def pictures():
     out = [
         ("res/shop/shop_board.webp", (shop_board,)),
-        ("res/shop/tab_cash0.webp", (tab, "GOLD", True, "coinstack")),
-        ("res/shop/tab_cash1.webp", (tab, "GOLD", False, "coinstack")),
-        ("res/shop/tab_item0.webp", (tab, "ITEMS", True, "hexplus")),
-        ("res/shop/tab_item1.webp", (tab, "ITEMS", False, "hexplus")),
+        ("res/shop/tab_cash0.webp", (tab, Word("LABEL_GOLD"), True, "coinstack")),
+        ("res/shop/tab_cash1.webp", (tab, Word("LABEL_GOLD"), False, "coinstack")),
+        ("res/shop/tab_item0.webp", (tab, Word("LABEL_ITEMS"), True, "hexplus")),
+        ("res/shop/tab_item1.webp", (tab, Word("LABEL_ITEMS"), False, "hexplus")),
         ("res/shop/button_gold.webp", (gold_button,)),
         ("res/shop/gold.webp", (gold_icon,)),
         ("res/shop/gold_x.webp", (gold_x,)),

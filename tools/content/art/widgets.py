@@ -4,7 +4,7 @@ import math
 
 import cairo
 
-from .common import (ACCENT, GOLD, GOLD_DARK, INK, WHITE, circle, darken, draw_text, flat_body,
+from .common import (ACCENT, GOLD, GOLD_DARK, INK, WHITE, Word, circle, darken, draw_text, flat_body,
                      hexagon, lighten, rounded_polygon, rounded_rect, set_colour, soft_shadow, stroke_path,
                      surface, vgrad)
 from .glyphs import icon
@@ -30,18 +30,25 @@ def button(w, h, colour, label=None, icon_name=None, text_size=None, radius=None
         gap = isz * 0.35
         total = isz + gap + tw
         maxw = w - 2 * h * 0.32
+        if (maxw - isz - gap) / tw < 0.62:
+            # a long word keeps a readable size and gives up the icon
+            icon_name = None
+    if icon_name and label:
         if total > maxw:
             ts *= maxw / total
             tw *= maxw / total
             total = isz + gap + tw
         x0 = PAD + w / 2 - total / 2
+        room = maxw - isz - gap + 4   # the scaled estimate may come out a few pixels short
         if icon_left:
             icon(ctx, icon_name, x0 + isz / 2, cy, isz, text_colour)
             draw_text(ctx, label, x0 + isz + gap, cy, ts, text_colour, anchor="left",
-                      shadow=(0, 2, darken(colour, 0.45), 0.35), lang=lang)
+                      shadow=(0, 2, darken(colour, 0.45), 0.35), lang=lang, max_width=room,
+                      nominal=text_size or h * 0.42)
         else:
             draw_text(ctx, label, x0, cy, ts, text_colour, anchor="left",
-                      shadow=(0, 2, darken(colour, 0.45), 0.35), lang=lang)
+                      shadow=(0, 2, darken(colour, 0.45), 0.35), lang=lang, max_width=room,
+                      nominal=text_size or h * 0.42)
             icon(ctx, icon_name, x0 + tw + gap + isz / 2, cy, isz, text_colour)
     elif icon_name:
         icon(ctx, icon_name, PAD + w / 2, cy, icon_size or h * 0.56, text_colour)
