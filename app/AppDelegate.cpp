@@ -2,6 +2,7 @@
 
 #include "app/Scenes.h"
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
 #include "consent/GdprManager.h"
@@ -20,6 +21,8 @@ void AppDelegate::prepareLaunch()
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->setDesignSize(eng::DESIGN_SIZE);
+    // Every scene built from now on keeps its proportions in this window.
+    SafeareaManager::getInstance()->fitFrame(director->getFrameSize());
 
     PlayerInfo::getInstance()->load();
     StringUtil::getInstance()->loadTxt(GameManager::getInstance()->getMyLanguage());
@@ -65,4 +68,23 @@ void AppDelegate::applicationScreenSizeChanged(int width, int height)
     director->setFrameSize({float(width), float(height)});
     // The fit is always stretch-to-fill; re-applying the design size refreshes it.
     director->setDesignSize(eng::DESIGN_SIZE);
+    refitScenes();
+}
+
+void AppDelegate::applicationSafeAreaChanged(SafeInsets insets)
+{
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    if (sa->getSafeInsets() == insets) return;
+    sa->setSafeInsets(insets);
+    refitScenes();
+}
+
+void AppDelegate::refitScenes()
+{
+    eng::Director* director = eng::Director::get();
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    sa->fitFrame(director->getFrameSize());
+    // The scenes on screen take the new shape at once; later ones are built with it.
+    sa->refit(director->getRunningScene());
+    sa->refit(director->getOutgoingScene());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's entry from the platform: start-up, background/foreground and
 // screen-size changes.
+#include "app/session/SafeareaManager.h"
+
 class AppDelegate {
 public:
     // Start-up sequence; returns true when the first scene runs.
@@ -12,4 +14,10 @@ public:
     static void applicationWillEnterForeground();
     // New window size in pixels.
     static void applicationScreenSizeChanged(int width, int height);
+    // The host's safe-area insets in window pixels changed.
+    static void applicationSafeAreaChanged(SafeInsets insets);
+
+private:
+    // The scales for the current window, applied to the scenes on screen.
+    static void refitScenes();
 };

@@ -33,8 +33,7 @@ bool IntroScene::init()
 
     eng::ColorRect* white = eng::ColorRect::create({255, 255, 255, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
     white->setPosition(eng::DESIGN_CENTRE);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    white->setScale(bg.x, bg.y);
+    SafeareaManager::getInstance()->fitBackground(white);
     addChild(white);
 
     if (eng::Sprite* logo = eng::Sprite::create("res/etc/CI_plovtek.png")) {

@@ -86,6 +86,10 @@ public:
 
     void setPopupNode(eng::Node* node) { popupNode = node; }
     eng::Node* getPopupNode() const { return popupNode; }
+    // The container of the top bar's pieces (pause, mission or score panel,
+    // two-player panel): it follows the window's top edge. Positions inside
+    // it are design positions.
+    eng::Node* getTopBar() const { return hudTop; }
     void setBoardInfo();
     void initBoard();
     void drawSharedUI();
@@ -256,6 +260,7 @@ protected:
     void finishDrop();
 
     eng::Node* popupNode = nullptr;
+    eng::Node* hudTop = nullptr;   // child of this layer
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     BoardState board_;
     std::array<eng::Node*, 3> trayAreas{};

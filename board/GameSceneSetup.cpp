@@ -3,6 +3,7 @@
 #include "board/GameScene.h"
 
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -39,9 +40,12 @@ eng::Scene* GameScene::createScene(BoardParts parts)
     registerBoardDump();
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(fullScreenBackground(), 0);
-    eng::Node* popups = eng::Node::create();
+    // Popups keep their proportions like the board: a full-screen layer scaled as every root.
+    eng::Node* popups = eng::Layer::create();
     scene->addChild(popups, 100);
-    if (GameScene* layer = GameScene::create(std::move(parts))) {
+    GameScene* board = GameScene::create(std::move(parts));   // fits the scales to the window
+    SafeareaManager::getInstance()->fitRoot(popups);
+    if (GameScene* layer = board) {
         layer->setPopupNode(popups);
         scene->addChild(layer);
     }
@@ -61,14 +65,12 @@ bool GameScene::init()
     if (!SBLayer::init()) return false;
 
     // The canvas is stretched to fill the screen; undo that on the board so
-    // the hexagons stay regular.
-    const eng::Size frame = eng::Director::get()->getFrameSize();
-    if (frame.width > 0 && frame.height > 0) {
-        const float frameRatio = frame.width / frame.height;
-        const float designRatio = eng::DESIGN_SIZE.width / eng::DESIGN_SIZE.height;
-        if (designRatio / frameRatio > 1) setScaleY(frameRatio / designRatio);
-        else setScaleX(designRatio / frameRatio);
-    }
+    // the hexagons stay regular (the screen scale is exactly that undoing).
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    sa->fitFrame(eng::Director::get()->getFrameSize());
+    sa->fitRoot(this);
+    // The top bar (pause, the mode's panel) sits at the window's top edge.
+    hudTop = sa->addTopBar(this, 10);
 
     GameManager* gm = GameManager::getInstance();
     gm->setAdCount(gm->getAdCount() + 1);
@@ -153,11 +155,13 @@ void GameScene::addSpecialPiece(Block*& slot, eng::Vec2 home, int code)
 
 void GameScene::drawSharedUI()
 {
-    addChild(fullScreenBackground(), 0);
+    eng::ColorRect* background = fullScreenBackground();
+    SafeareaManager::getInstance()->fitBackground(background);   // the whole window, not only the design area
+    addChild(background, 0);
 
     if (Button* pause = makeButton("res/ingame/pause.webp", TAG_PAUSE)) {
         pause->setPosition(680, 1110);
-        addChild(pause, 10);
+        hudTop->addChild(pause, 10);
         addButton(pause);
     }
 
@@ -191,15 +195,15 @@ void GameScene::drawEndlessTopMenu()
 {
     scoreNumber = SpriteNumber::create(score, 310, 1110, 24, 30, 0, "res/ingame/num_score", "webp");
     scoreNumber->setAlign(SpriteNumber::ALIGN_RIGHT);
-    addChild(scoreNumber, 5);
+    hudTop->addChild(scoreNumber, 5);
     if (eng::Sprite* mode = eng::Sprite::create("res/ingame/mode_endless.webp")) {
         mode->setPosition(360, 1110);
-        addChild(mode, 5);
+        hudTop->addChild(mode, 5);
     }
     bestNumber = SpriteNumber::create(PlayerInfo::getInstance()->getEndlessBestScore(), 410, 1110, 24, 30, 0,
                                       "res/result/num_best", "webp");
     bestNumber->setAlign(SpriteNumber::ALIGN_LEFT);
-    addChild(bestNumber, 5);
+    hudTop->addChild(bestNumber, 5);
 }
 
 void GameScene::update(float dt)

@@ -60,15 +60,16 @@ public:
     Size pixelSize() const;
     void setPixelSize(Size s);
     // Draws the director's current frame (clear, visit, present). Headless,
-    // the frame goes into the design-size canvas that screenshots use.
+    // the frame goes into the canvas that screenshots use: the director's frame
+    // size (720x1280, the design size, unless a run set another).
     void renderFrame();
     // The same, only when the director says the frame could differ from the
     // last one drawn (Director::needsRedraw); true when it drew and presented.
     bool renderFrameIfChanged();
-    // Draws a frame into a 720x1280 (design size) target and writes a PNG.
+    // Draws a frame into that canvas and writes a PNG.
     bool screenshot(const std::string& pngPath);
     // Reads back the last drawn frame as RGBA8 (for benchmarks and tests);
-    // with a window, the current scene is drawn into the design-size canvas first.
+    // with a window, the current scene is drawn into the canvas first.
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     // Waits until the last frame is complete on the renderer (reads back one
     // pixel), so a benchmark times the drawing and not only its submission.

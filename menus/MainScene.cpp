@@ -1,6 +1,7 @@
 #include "menus/MainScene.h"
 
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "engine/Director.h"
 #include "ui/SceneRegistry.h"
@@ -44,8 +45,12 @@ bool MainScene::init()
 void MainScene::buildButtons()
 {
     using namespace menutag;
-    placeButton(this, this, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 100);
-    placeButton(this, this, "res/mainmenu/option.webp", OPTION, {670, 1110}, 10);
+    // The top and bottom bars follow the window's edges; the rest stays centred.
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    eng::Node* top = sa->addTopBar(this, 10);
+    eng::Node* bottom = sa->addBottomBar(this, 10);
+    placeButton(this, top, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 100);
+    placeButton(this, top, "res/mainmenu/option.webp", OPTION, {670, 1110}, 10);
     placePicture(this, "res/mainmenu/title.webp", {360, 950}, 5);
     placeButton(this, this, "res/mainmenu/menu_stage.webp", STAGE, {360, 750}, 10);
     placeButton(this, this, "res/mainmenu/menu_endless.webp", ENDLESS, {360, 580}, 10);
@@ -54,21 +59,21 @@ void MainScene::buildButtons()
     // too, not only when the host calls in (or from a result's retry).
     if (Adapter::hasMatchService())
         placeButton(this, this, "res/mainmenu/menu_multi.webp", MULTI_REQUEST, {360, 240}, 10);
-    placeButton(this, this, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10);
-    placeButton(this, this, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10);
+    placeButton(this, bottom, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10);
+    placeButton(this, bottom, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10);
     GameManager* gm = GameManager::getInstance();
     if (gm->isFacebookBtn())
-        placeButton(this, this, "res/mainmenu/down_face.webp", FACEBOOK, {456, 50}, 10);
+        placeButton(this, bottom, "res/mainmenu/down_face.webp", FACEBOOK, {456, 50}, 10);
     else
-        placeButton(this, this, "res/etc/youtube_720x1280.webp", YOUTUBE, {456, 50}, 10);
+        placeButton(this, bottom, "res/etc/youtube_720x1280.webp", YOUTUBE, {456, 50}, 10);
     // Each new menu shows the other link.
     gm->setFacebookBtn(!gm->isFacebookBtn());
-    placeButton(this, this, "res/mainmenu/down_goole.webp", GAME_SERVICE, {650, 50}, 10);
+    placeButton(this, bottom, "res/mainmenu/down_goole.webp", GAME_SERVICE, {650, 50}, 10);
 
     // The player's gold sits in the top bar as on the stage picker; it opens the shop too.
-    placeButton(this, this, "res/stage/gold.webp", SHOP, {360, 1110}, 5);
-    gold.build(this, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
-    if (editorButtonShown) placeButton(this, this, "res/mainmenu/editor.webp", MAP_EDITOR, {560, 1110}, 10);
+    placeButton(this, top, "res/stage/gold.webp", SHOP, {360, 1110}, 5);
+    gold.build(top, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
+    if (editorButtonShown) placeButton(this, top, "res/mainmenu/editor.webp", MAP_EDITOR, {560, 1110}, 10);
 }
 
 // The saved background may change under us: the settings popup, or the hour.

@@ -63,8 +63,7 @@ void BonusRewardPopup::drawUI()
     }
     eng::ColorRect* whole = eng::ColorRect::create({0, 0, 0, 0}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
     whole->setTag(WHOLE_NODE_TAG);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    whole->setScale(bg.x, bg.y);
+    SafeareaManager::getInstance()->fitBackground(whole);
     tapAnywhere = Button::create(whole, [this](Button* b) { callback_btn(b, TAG_BACK); });
     tapAnywhere->setTag(TAG_BACK);
     tapAnywhere->setPosition(eng::DESIGN_CENTRE);

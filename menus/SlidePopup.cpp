@@ -35,7 +35,8 @@ bool SlidePopup::init()
     dimPicture = black;
     dimLayer = Button::create(black, [this](Button* b) { callback_btn(b, DIM); });
     dimLayer->setTag(DIM);
-    dimLayer->setPosition(0, 0);
+    // From the window's bottom left corner, wherever the design canvas sits in it.
+    dimLayer->setPosition(SafeareaManager::getInstance()->getVisibleRect().origin);
     addChild(dimLayer, 0);
     addButton(dimLayer);
 

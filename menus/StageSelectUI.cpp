@@ -1,5 +1,7 @@
 #include "menus/StageSelectUI.h"
 
+#include "app/session/SafeareaManager.h"
+
 #include "ui/SceneRegistry.h"
 #include "menus/MenuTags.h"
 #include "menus/SettingPopup.h"
@@ -14,10 +16,12 @@ StageSelectUI* StageSelectUI::create()
 bool StageSelectUI::init()
 {
     if (!SBPopup::init()) return false;
-    placeButton(this, this, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 10);
-    placeButton(this, this, "res/stage/gold.webp", menutag::SHOP, {360, 1110}, 5);
-    gold.build(this, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
-    placeButton(this, this, "res/mainmenu/option.webp", menutag::OPTION, {670, 1110}, 10);
+    // The top bar follows the window's top edge.
+    eng::Node* top = SafeareaManager::getInstance()->addTopBar(this, 10);
+    placeButton(this, top, "res/mainmenu/back.webp", TAG_BACK, {50, 1110}, 10);
+    placeButton(this, top, "res/stage/gold.webp", menutag::SHOP, {360, 1110}, 5);
+    gold.build(top, {360, 1110}, 10, 19, 22, "res/stage/num_gold", SpriteNumber::ALIGN_CENTER);
+    placeButton(this, top, "res/mainmenu/option.webp", menutag::OPTION, {670, 1110}, 10);
     scheduleUpdate();
     return true;
 }

@@ -21,8 +21,7 @@ bool GuidePopup::init()
     eng::ColorRect* band = eng::ColorRect::create({0, 0, 0, 255}, 720, 300);
     band->setOpacity(204);
     band->setPosition(360, 640);
-    const eng::Vec2 bg = SafeareaManager::getInstance()->getBgScale();
-    band->setScale(bg.x, bg.y);
+    SafeareaManager::getInstance()->fitBackground(band);
     addChild(band, 0);
     scheduleOnce([this](float dt) { closePopup(dt); }, SHOWN_FOR, "close");
     return true;

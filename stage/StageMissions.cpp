@@ -38,12 +38,15 @@ SpriteNumber* missionCount(int n, float x)
     return num;
 }
 
+// The mission panel rides in the board's top bar, at the window's top edge.
+eng::Node* hud(GameScene& g) { return g.getTopBar() ? g.getTopBar() : &g; }
+
 eng::Sprite* picture(GameScene& g, const std::string& file, float x, float y)
 {
     eng::Sprite* s = eng::Sprite::create(file);
     if (!s) return nullptr;
     s->setPosition(x, y);
-    g.addChild(s, HUD_Z);
+    hud(g)->addChild(s, HUD_Z);
     return s;
 }
 
@@ -149,8 +152,8 @@ void StageMissions::drawStageMarker()
 {
     GameScene& g = board();
     picture(g, "res/ingame/stage.webp", 70, 1124);
-    g.addChild(SpriteNumber::create(PlayerInfo::getInstance()->getLevel(), 70, 1090, 35, 42, 0, "res/ingame/num_stage", "webp"),
-               HUD_Z);
+    hud(g)->addChild(SpriteNumber::create(PlayerInfo::getInstance()->getLevel(), 70, 1090, 35, 42, 0, "res/ingame/num_stage", "webp"),
+                     HUD_Z);
 }
 
 void StageMissions::drawScoreMenu()
@@ -168,7 +171,7 @@ void StageMissions::drawScoreMenu()
     }
     missionNumber = SpriteNumber::create(scoreText(g.getScore(), state.scoreGoal), 360, MISSION_Y, 19, 22, 0,
                                          "res/ingame/num_mission", "webp");
-    g.addChild(missionNumber, HUD_Z);
+    hud(g)->addChild(missionNumber, HUD_Z);
 }
 
 void StageMissions::drawLifeMenu()
@@ -176,7 +179,7 @@ void StageMissions::drawLifeMenu()
     drawStageMarker();
     picture(board(), "res/ingame/hexa_hp.webp", 313, MISSION_Y);
     missionNumber = missionCount(state.lifeLeft, 360);
-    board().addChild(missionNumber, HUD_Z);
+    hud(board())->addChild(missionNumber, HUD_Z);
 }
 
 void StageMissions::drawIceMenu()
@@ -184,7 +187,7 @@ void StageMissions::drawIceMenu()
     drawStageMarker();
     picture(board(), "res/ingame/hexa_ice.webp", 313, MISSION_Y);
     missionNumber = missionCount(state.iceLeft, 360);
-    board().addChild(missionNumber, HUD_Z);
+    hud(board())->addChild(missionNumber, HUD_Z);
 }
 
 void StageMissions::drawColorMenu()
@@ -196,7 +199,7 @@ void StageMissions::drawColorMenu()
         const int colour = state.colorShown[size_t(i)];
         picture(board(), contentPicture(colour), x - 10, MISSION_Y);
         colorNumbers[size_t(i)] = missionCount(state.colorLeft[size_t(colour)], x + 37);
-        board().addChild(colorNumbers[size_t(i)], HUD_Z);
+        hud(board())->addChild(colorNumbers[size_t(i)], HUD_Z);
     }
 }
 

@@ -20,8 +20,7 @@ eng::Scene* sceneWithLayer(eng::Node* layer)
 {
     eng::Scene* scene = eng::Scene::create();
     if (layer) {
-        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(s.x, s.y);
+        SafeareaManager::getInstance()->fitRoot(layer);
         scene->addChild(layer);
     }
     return scene;

@@ -78,22 +78,24 @@ void MatchFlow::drawMultiMenu()
     GameManager* gm = GameManager::getInstance();
     const char* mine = gm->getMyNational();
     const char* theirs = gm->getEnemyNational();
+    // The two players' panel rides in the board's top bar, at the window's top edge.
+    eng::Node* top = g.getTopBar() ? g.getTopBar() : &g;
 
     eng::log("my flag : %s", mine);
-    putFlagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 155, 1100, 5), mine);
-    picture(&g, "res/ingame/multi_nickname.webp", 165, 1050, 5);
-    nameOn(&g, "ME", 165, 1050);
-    myAttack = picture(&g, "res/popup/multi_attack0.webp", 230, 1100, 10);
-    picture(&g, "res/ingame/multi_vs.webp", 360, 1100, 5);
+    putFlagIn(picture(top, "res/ingame/multi_flag_bg.webp", 155, 1100, 5), mine);
+    picture(top, "res/ingame/multi_nickname.webp", 165, 1050, 5);
+    nameOn(top, "ME", 165, 1050);
+    myAttack = picture(top, "res/popup/multi_attack0.webp", 230, 1100, 10);
+    picture(top, "res/ingame/multi_vs.webp", 360, 1100, 5);
 
     eng::log("enemy flag : %s", theirs);
-    putFlagIn(picture(&g, "res/ingame/multi_flag_bg.webp", 565, 1100, 5), theirs);
-    picture(&g, "res/ingame/multi_nickname.webp", 565, 1050, 5);
-    nameOn(&g, gm->getEnemyName(), 565, 1050);
-    enemyAttack = picture(&g, "res/popup/multi_attack0.webp", 500, 1100, 10);
+    putFlagIn(picture(top, "res/ingame/multi_flag_bg.webp", 565, 1100, 5), theirs);
+    picture(top, "res/ingame/multi_nickname.webp", 565, 1050, 5);
+    nameOn(top, gm->getEnemyName(), 565, 1050);
+    enemyAttack = picture(top, "res/popup/multi_attack0.webp", 500, 1100, 10);
     if (enemyAttack) enemyAttack->setScaleX(-1);
 
-    gauge = picture(&g, "res/ingame/multi_gage.webp", 78, 1050, 6);
+    gauge = picture(top, "res/ingame/multi_gage.webp", 78, 1050, 6);
     if (gauge) {
         gauge->setAnchorPoint({0, 0.5f});
         // Empty until a turn runs: a full bar before the start would read as this side's clock.
@@ -102,7 +104,7 @@ void MatchFlow::drawMultiMenu()
 
     countdown = SpriteNumber::create(5, 165, 1000, 35, 42, 5, "res/ingame/num_stage", "webp");
     if (countdown) {
-        g.addChild(countdown, 5);
+        top->addChild(countdown, 5);
         countdown->setVisibleNum(false);
     }
     if (eng::NineSlice* w = eng::NineSlice::create("res/ingame/multi_warning.webp", eng::Rect(88, 88, 44, 44))) {

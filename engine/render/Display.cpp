@@ -194,8 +194,15 @@ void drawTo(DisplayState& d, int outW, int outH) {
     d.ctx.end();
 }
 
+// Headless frames and screenshots are drawn at the frame size the game was
+// given (720x1280 unless a run asks for another screen's shape).
+Size canvasSize() {
+    const Size f = Director::get()->getFrameSize();
+    return f.width >= 1 && f.height >= 1 ? f : designSize();
+}
+
 bool useCanvas(DisplayState& d) {
-    const Size ds = designSize();
+    const Size ds = canvasSize();
     const int w = int(std::lround(ds.width)), h = int(std::lround(ds.height));
     if (!d.canvas || d.canvasW != w || d.canvasH != h) {
         if (d.canvas) SDL_DestroyTexture(d.canvas);

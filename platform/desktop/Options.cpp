@@ -82,7 +82,10 @@ const char* usageText()
            "  --turn-log FILE         with --autoplay match: board, tray and score after every turn, as JSON lines\n"
            "  --let-clock-run-out N   with --autoplay match: sit out own turn N of the first match (tests)\n"
            "  --seed S                fixed random seed\n"
-           "  --size WxH              window size in pixels (default 450x800)\n"
+           "  --size WxH              window size in pixels (default 450x800); headless: the size\n"
+           "                          frames and screenshots are drawn at (default 720x1280)\n"
+           "  --safe-area T,R,B,L     window pixels covered at the top, right, bottom and left\n"
+           "                          (a phone's notch and gesture bar); bars and buttons stay clear\n"
            "  --cdn URL               CDN of the policy document and the promotion\n"
            "  --policy-host URL       host of the terms and privacy pages\n"
            "  --ip-check URL          the GDPR module's IP-check service\n"
@@ -220,6 +223,25 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) || !parseNumber(v.substr(x + 1), o.height) ||
                 o.width < 100 || o.height < 100 || o.width > MAX_WINDOW_SIDE || o.height > MAX_WINDOW_SIDE) {
                 error = "--size needs WxH with each side from 100 to 16384, e.g. 450x800, not '" + v + "'";
+                return false;
+            }
+            o.sizeGiven = true;
+        } else if (a == "--safe-area") {
+            if (!value(a, v)) return false;
+            float* edges[4] = {&o.safeTop, &o.safeRight, &o.safeBottom, &o.safeLeft};
+            size_t start = 0;
+            int n = 0;
+            bool ok = true;
+            while (ok && start <= v.size()) {
+                size_t comma = v.find(',', start);
+                if (comma == std::string::npos) comma = v.size();
+                int px = 0;
+                ok = n < 4 && parseNumber(v.substr(start, comma - start), px) && px >= 0 && px <= MAX_WINDOW_SIDE;
+                if (ok) *edges[n++] = float(px);
+                start = comma + 1;
+            }
+            if (!ok || n != 4) {
+                error = "--safe-area needs four pixel counts T,R,B,L from 0 to 16384, e.g. 90,0,60,0, not '" + v + "'";
                 return false;
             }
         } else {

@@ -30,6 +30,9 @@ struct ShellOptions {
     int tries = 1;                         // games per stage for --autoplay stage
     std::optional<uint32_t> seed;
     int width = 450, height = 800;
+    bool sizeGiven = false;         // --size: headless runs draw and shoot at this size, not 720x1280
+    // --safe-area T,R,B,L: window pixels a phone's notch, corners or gesture bar would cover.
+    float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;
     std::string store = "ok";       // the sandbox store: ok, fail or cancel
     std::string signin = "ok";      // the game service's sign-in: ok or fail
     std::string reward = "grant";   // the rewarded advert: grant or refuse

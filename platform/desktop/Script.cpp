@@ -1,5 +1,7 @@
 #include "platform/desktop/Script.h"
 
+#include "app/session/SafeareaManager.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +13,17 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+namespace {
+// Script points are design points of the scene's root layer, as the layout
+// code writes them; in a window of another shape the root is scaled (and the
+// bars moved), so they go through the same mapping to reach the same buttons.
+eng::Vec2 onCanvas(const ScriptStep& s)
+{
+    using Edge = SafeareaManager::Edge;
+    return SafeareaManager::getInstance()->designToCanvas(s.point, s.edge == 1 ? Edge::Top : s.edge == 2 ? Edge::Bottom : Edge::None);
+}
+} // namespace
 
 namespace {
 
@@ -122,9 +135,12 @@ bool Script::parse(const std::string& text, std::string& error)
             wait(f);
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             eng::Vec2 p;
-            if (w.size() != 3 || !point(1, p)) return fail(cmd + " needs X Y (each within +-100000)");
+            const bool barWord = w.size() == 4 && (w[3] == "top" || w[3] == "bottom");
+            if ((w.size() != 3 && !barWord) || !point(1, p))
+                return fail(cmd + " needs X Y (each within +-100000)");
             ScriptStep s{cmd == "move" ? ScriptStep::Move : cmd == "up" ? ScriptStep::Up : ScriptStep::Down};
             s.point = p;
+            s.edge = !barWord ? 0 : w[3] == "top" ? 1 : 2;
             add(s);
             if (cmd == "tap") {
                 wait(1);
@@ -242,9 +258,9 @@ bool Script::runFrame(ScriptActions& act, std::string& error)
             if (s.frames == 0) break;
             waiting_ = s.frames - 1;   // this frame is the first of the wait
             return true;
-        case ScriptStep::Down: act.touchDown(s.point); break;
-        case ScriptStep::Move: act.touchMove(s.point); break;
-        case ScriptStep::Up: act.touchUp(s.point); break;
+        case ScriptStep::Down: act.touchDown(onCanvas(s)); break;
+        case ScriptStep::Move: act.touchMove(onCanvas(s)); break;
+        case ScriptStep::Up: act.touchUp(onCanvas(s)); break;
         case ScriptStep::Cancel: act.touchCancel(); break;
         case ScriptStep::KeyBack: act.keyBack(); break;
         case ScriptStep::Screenshot:

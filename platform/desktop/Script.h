@@ -18,7 +18,8 @@ struct ScriptStep {
     int line = 0;
     int64_t frames = 0;          // Wait
     double seconds = 0;          // HttpWait: real seconds at most
-    eng::Vec2 point;             // Down, Move, Up
+    eng::Vec2 point;             // Down, Move, Up: a design point of the scene's root layer
+    int edge = 0;                // Down, Up: 1 the point is on the top bar, 2 on the bottom bar
     int code = 0;                // HostReceive*
     std::string text;            // file names, texts, host set name
     std::string value;           // host set value

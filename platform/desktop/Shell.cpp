@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
@@ -453,8 +454,12 @@ int runShell(const ShellOptions& o)
     }
     eng::Director* d = eng::Director::get();
     d->setHasWindow(true);
-    const eng::Size px = o.headless ? eng::DESIGN_SIZE : eng::Display::get()->pixelSize();
+    // Headless frames are 720x1280 unless --size asks for another screen's shape.
+    const eng::Size px = !o.headless ? eng::Display::get()->pixelSize()
+                         : o.sizeGiven ? eng::Size(float(o.width), float(o.height))
+                                       : eng::DESIGN_SIZE;
     d->setFrameSize(px);
+    SafeareaManager::getInstance()->setSafeInsets({o.safeTop, o.safeRight, o.safeBottom, o.safeLeft});
     // Headless runs play nothing; a window opens its sound after the first frame (below).
     eng::Audio::get()->useNullDevice();
 

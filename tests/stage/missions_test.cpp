@@ -11,11 +11,13 @@ namespace {
 using Cells = std::vector<std::pair<int, int>>;
 
 // The board scene's sprite of picture `file` at `pos`, if any.
+// On the board or in its top bar (the mission panel), at a design position.
 bool hasPicture(GameScene* g, const std::string& file, eng::Vec2 pos)
 {
-    for (eng::Node* child : g->getChildren())
-        if (auto* s = dynamic_cast<eng::Sprite*>(child))
-            if (s->getTexture() && s->getTexture()->name().find(file) != std::string::npos && s->getPosition() == pos) return true;
+    for (eng::Node* parent : {static_cast<eng::Node*>(g), g->getTopBar()})
+        for (eng::Node* child : parent ? parent->getChildren() : std::vector<eng::Node*>())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child))
+                if (s->getTexture() && s->getTexture()->name().find(file) != std::string::npos && s->getPosition() == pos) return true;
     return false;
 }
 
