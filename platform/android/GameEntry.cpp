@@ -4,6 +4,7 @@
 // the back key, pause and resume, and quitting. All calls come on one thread,
 // the one that draws.
 #include "app/AppDelegate.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Utf16.h"
 #include "consent/ConsentHosts.h"
 #include "engine/Audio.h"
@@ -132,8 +133,9 @@ JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeInit(JNI
 }
 
 // The first call opens the display and runs the launch handler; later ones
-// are the screen-size handler. The canvas is stretched over the surface, so
-// the density changes nothing of the layout.
+// are the screen-size handler. The canvas is stretched over the surface and
+// each scene keeps its proportions in it, so the density changes nothing of
+// the layout.
 JNIEXPORT jboolean JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeSurfaceCreated(JNIEnv*, jclass, jint width,
                                                                                      jint height, jfloat)
 {
@@ -213,6 +215,18 @@ JNIEXPORT jfloat JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeIdleSecond
 {
     if (!launched) return -1;
     return jfloat(eng::Director::get()->idleFor());
+}
+
+// The surface's insets in pixels (a notch, rounded corners, the gesture bar,
+// from the window's WindowInsets): bars and buttons stay clear of them. May
+// come before or after the surface; negative values count as 0.
+JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeSafeArea(JNIEnv*, jclass, jint top, jint right,
+                                                                           jint bottom, jint left)
+{
+    const auto px = [](jint v) { return float(std::max(0, int(v))); };
+    const SafeInsets insets{px(top), px(right), px(bottom), px(left)};
+    if (launched) AppDelegate::applicationSafeAreaChanged(insets);
+    else SafeareaManager::getInstance()->setSafeInsets(insets);   // the launch fits with them
 }
 
 JNIEXPORT void JNICALL Java_com_plovtek_tessarinth_NativeGame_nativeTouchDown(JNIEnv*, jclass, jfloat x, jfloat y)

@@ -152,6 +152,10 @@ public class ActivityTest {
             frames(2);
             NativeGame.nativeSurfaceChanged(W, H, 2.75f);
             frames(2);
+            NativeGame.nativeSafeArea(120, 0, 80, 0);   // a notch and a gesture bar, then gone again
+            check(NativeGame.nativeStepFrame(STEP, 0f) == 2, "new safe-area insets draw the screen anew");
+            NativeGame.nativeSafeArea(0, 0, 0, 0);
+            frames(2);
             NativeGame.nativeQuit();
             saved = readInfoDat(info);
             check(saved != null && saved.contains("\"sound\" : false"), "quitting writes the sound switched off in the pause popup");

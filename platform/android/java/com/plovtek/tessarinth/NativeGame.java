@@ -24,6 +24,9 @@ public final class NativeGame {
     // Seconds until the next step is worth taking unless input or a host call
     // comes first: 0 while something moves, -1 when only input changes anything.
     public static native float nativeIdleSeconds();
+    // The surface's safe-area insets in pixels (notch, corners, gesture bar);
+    // bars and buttons stay clear of them. Call again when they change.
+    public static native void nativeSafeArea(int top, int right, int bottom, int left);
     public static native void nativeTouchDown(float x, float y);
     public static native void nativeTouchMove(float x, float y);
     public static native void nativeTouchUp(float x, float y);
