@@ -1,11 +1,18 @@
 #pragma once
 // The platform log: plain lines, no levels.
+#include <cstdio>
 #include <functional>
 #include <string>
 
 namespace eng {
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// What a program prints to its own streams (results, usage, errors of its
+// flags): every line with the log's prefix, like the log's lines on stderr.
+void say(std::FILE* to, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// The same for ready-made text; a trailing newline makes no empty line.
+void sayText(std::FILE* to, const std::string& text);
 
 class Log {
 public:
@@ -14,6 +21,10 @@ public:
     static void resetSink();
     // When quiet, the default sink prints nothing (lines still reach a custom sink).
     static void setQuiet(bool q);
+    // Starts every line the default sink and say() print ("" until set; the
+    // desktop executable sets its name). Custom sinks get the bare line.
+    static void setPrefix(std::string prefix);
+    static std::string prefix();
 };
 
 } // namespace eng

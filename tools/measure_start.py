@@ -41,7 +41,7 @@ def run_once(cmd, data_dir=None, until_line=None):
         p = subprocess.Popen(full, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
         elapsed = None
         for line in p.stdout:
-            if until_line and elapsed is None and line.decode(errors="replace").strip() == until_line:
+            if until_line and elapsed is None and line.decode(errors="replace").strip().removeprefix("tessarinth: ") == until_line:
                 elapsed = (time.perf_counter() - t0) * 1000
         _, status, usage = os.wait4(p.pid, 0)
         if elapsed is None:

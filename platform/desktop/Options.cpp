@@ -93,6 +93,7 @@ const char* usageText()
            "                          (the same keys in <data dir>/hosts.json)\n"
            "  --package ID            the app id the host reports (default com.plovtek.tessarinth)\n"
            "  --installed ID,ID       app ids the host reports as installed\n"
+           "  --version               the game's version\n"
            "  --help                  this text\n";
 }
 
@@ -110,6 +111,7 @@ bool parseOptions(const std::vector<std::string>& args, ShellOptions& o, std::st
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--dev-menu") o.devMenu = true;
         else if (a == "--script") { if (!value(a, o.script)) return false; }
         else if (a == "--data-dir") { if (!value(a, o.dataDir)) return false; }

@@ -38,6 +38,7 @@ struct ShellOptions {
     std::string reward = "grant";   // the rewarded advert: grant or refuse
     bool devMenu = false;           // the main menu shows the map editor button
     bool help = false;
+    bool version = false;
     // Servers of the consent and promotion modules (empty: not given).
     std::string cdn, policyHost, ipCheck, gdprHost;
     std::string packageId;               // empty: the game's own id

@@ -286,7 +286,7 @@ int runHeadless(const ShellOptions& o, Script* script)
     while (!quitSignalled()) {
         if (script) {
             std::string err;
-            if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
+            if (!script->runFrame(actions, err)) { eng::sayText(stderr, err); return 2; }
             if (script->quitRequested()) break;
             if (script->finished() && o.frames < 0) break;
         }
@@ -298,8 +298,7 @@ int runHeadless(const ShellOptions& o, Script* script)
         // The start-up measurement (tools/measure_start.py) times the first frame, not the exit.
         if (stepped == 0 && o.render && std::getenv("TESS_REPORT_FIRST_FRAME")) {
             eng::Display::get()->finish();
-            std::puts("first frame");
-            std::fflush(stdout);
+            eng::say(stdout, "first frame");
         }
         ++stepped;
         if (d->isEndRequested()) break;
@@ -319,7 +318,7 @@ int runWindow(const ShellOptions& o, Script* script)
     while (pumpWindowEvents() && !quitSignalled()) {
         if (!scriptDone) {
             std::string err;
-            if (!script->runFrame(actions, err)) { std::cerr << err << "\n"; return 2; }
+            if (!script->runFrame(actions, err)) { eng::sayText(stderr, err); return 2; }
             if (script->quitRequested()) break;
             scriptDone = script->finished();   // afterwards play goes on interactively
         }
@@ -359,7 +358,7 @@ void applyConsentHosts(const ShellOptions& o)
     ConsentHosts& hosts = ConsentHosts::get();
     std::string error;
     if (!hosts.loadFile(eng::Files::get()->getWritablePath() + ConsentHosts::FILE_NAME, &error))
-        std::cerr << "tessarinth: " << error << "\n";
+        eng::sayText(stderr, error);
     const std::pair<const char*, const std::string*> flags[] = {{ConsentHosts::KEY_CDN, &o.cdn},
                                                                  {ConsentHosts::KEY_POLICY, &o.policyHost},
                                                                  {ConsentHosts::KEY_IP_CHECK, &o.ipCheck},
@@ -401,7 +400,7 @@ int runShell(const ShellOptions& o)
     Script script;
     if (!o.script.empty()) {
         std::string err;
-        if (!script.load(o.script, err)) { std::cerr << err << "\n"; return 2; }
+        if (!script.load(o.script, err)) { eng::sayText(stderr, err); return 2; }
     }
     eng::Files* files = eng::Files::get();
     files->setWritablePath(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
@@ -410,12 +409,12 @@ int runShell(const ShellOptions& o)
     switch (files->lockWritablePath(lockError)) {
     case eng::Files::Lock::Held: break;
     case eng::Files::Lock::InUse:
-        std::cerr << "tessarinth: the data directory " << files->getWritablePath() << " is in use (" << lockError
-                  << "); quit the other game first or give this one another --data-dir\n";
+        eng::say(stderr, "the data directory %s is in use (%s); quit the other game first or give this one another --data-dir",
+                 files->getWritablePath().c_str(), lockError.c_str());
         return 1;
     case eng::Files::Lock::Unusable:
-        std::cerr << "tessarinth: cannot use the data directory " << files->getWritablePath() << ": " << lockError
-                  << "; give this one another --data-dir\n";
+        eng::say(stderr, "cannot use the data directory %s: %s; give this one another --data-dir",
+                 files->getWritablePath().c_str(), lockError.c_str());
         return 1;
     }
     files->setSearchPaths(defaultResourceRoots(nullptr));
@@ -428,8 +427,8 @@ int runShell(const ShellOptions& o)
         tried += (tried.empty() ? "" : ", ") + root;
     }
     if (!haveRes) {
-        std::cerr << "tessarinth: no res/ folder in " << tried
-                  << " (set TESS_RESOURCE_DIR to the folder that holds res/, sound/ and txt/)\n";
+        eng::say(stderr, "no res/ folder in %s (set TESS_RESOURCE_DIR to the folder that holds res/, sound/ and txt/)",
+                 tried.c_str());
         return 1;
     }
     if (o.clock) eng::Clock::fix(*o.clock);
@@ -449,7 +448,7 @@ int runShell(const ShellOptions& o)
     dopts.width = o.width;
     dopts.height = o.height;
     if (!eng::Display::get()->open(dopts)) {
-        std::cerr << "tessarinth: cannot open a display (" << SDL_GetError() << ")\n";
+        eng::say(stderr, "cannot open a display (%s)", SDL_GetError());
         return 1;
     }
     eng::Director* d = eng::Director::get();
@@ -495,10 +494,10 @@ int runShell(const ShellOptions& o)
         return rc;
     }
 #else
-    if (!o.autoplay.empty()) { std::cerr << "tessarinth: this build has no autoplayer\n"; return 2; }
+    if (!o.autoplay.empty()) { eng::say(stderr, "this build has no autoplayer"); return 2; }
 #endif
 
-    if (!launch(o)) { std::cerr << "tessarinth: could not start\n"; return 1; }
+    if (!launch(o)) { eng::say(stderr, "could not start"); return 1; }
     // Without the intro nothing says the game is ready for the match the flags ask for.
     if (!o.match.empty() && !o.scene.empty() && o.scene != "intro" && o.scene != "launch") desktopHostRequestMatch();
     // Started again after quitting, the game gets a fresh host too, as a new process would.

@@ -3,6 +3,10 @@
 // driven by a script, a frame limit or the autoplayer.
 #include "platform/desktop/Options.h"
 
+// Starts every line the executable prints (eng::Log::setPrefix); scripts
+// that read its output take it off first.
+inline constexpr const char* SHELL_PREFIX = "tessarinth: ";
+
 // Runs the game with the parsed options; returns the process exit status.
 int runShell(const ShellOptions& options);
 // True once SIGINT or SIGTERM asked the run to end (it ends at the next frame

@@ -93,7 +93,7 @@ def results(work, name):
     """match number -> (first, turns, score, result) from the game's printed lines."""
     out = {}
     for line in open(os.path.join(work, name + ".out")):
-        m = re.match(r"match (\d+): (me|opponent) first, (\d+) turns, score (\d+), (win|lose)", line)
+        m = re.match(r"tessarinth: match (\d+): (me|opponent) first, (\d+) turns, score (\d+), (win|lose)", line)
         if m:
             out[int(m.group(1))] = (m.group(2), int(m.group(3)), int(m.group(4)), m.group(5))
     return out

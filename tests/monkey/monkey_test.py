@@ -37,7 +37,7 @@ def check(ok, what, out=""):
 
 # Every start, a few thousand events each.
 rc, out, err = run(["--monkey", events, "--seed", "1"])
-starts = re.findall(r"^monkey: \[([^\]]+)\] (\d+) events", out, re.M)
+starts = re.findall(r"^tessarinth: monkey: \[([^\]]+)\] (\d+) events", out, re.M)
 check(rc == 0 and "nothing found" in out, "the soak found something", out + err)
 check(len(starts) >= 13 and all(n == events for _, n in starts), "not every start ran all its events", out)
 check({"launch", "main", "endless", "stage 1"} <= {s for s, _ in starts}, "a start is missing", out)

@@ -6,6 +6,7 @@ usage: cli_test.py TESSARINTH_BINARY
 import fcntl
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -98,7 +99,7 @@ with tempfile.TemporaryDirectory() as data:
 with tempfile.TemporaryDirectory() as data:
     p = subprocess.run([BIN, "--headless", "--autoplay", "stage", "--stages", "1-3", "--tries", "2", "--seed", "3",
                         "--data-dir", data], capture_output=True, text=True, timeout=120)
-    lines = [l for l in p.stdout.splitlines() if l.startswith("stage ")]
+    lines = [l for l in p.stdout.splitlines() if l.startswith("tessarinth: stage ")]
     check(p.returncode in (0, 3) and len(lines) == 3 and "stage 1: score, won " in lines[0] and "/2, mean moves" in lines[0]
           and "autoplay: stages 1-3, 2 tries each:" in p.stdout, "stage autoplay: " + p.stdout[-300:] + p.stderr[-300:])
     for bad in (["--stages", "0-3"], ["--stages", "5-2"], ["--stages", "1-501"], ["--tries", "0"]):
@@ -188,6 +189,37 @@ with tempfile.TemporaryDirectory() as data:
         p.kill()
         check(False, "SIGINT did not end the scripted run")
     os.unlink(f.name)
+
+# Every line the game prints, on either stream, starts with its name: flag errors,
+# usage, the version, script errors, the log, refusals and the autoplayer's results.
+PREFIX = "tessarinth: "
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")) as f:
+    version = re.search(r"project\(tessarinth VERSION ([0-9.]+)", f.read()).group(1)
+p = subprocess.run([BIN, "--version"], capture_output=True, text=True, timeout=60)
+check(p.returncode == 0 and p.stdout == PREFIX + "version " + version + "\n" and p.stderr == "",
+      "--version prints the project's version: %r %r" % (p.stdout, p.stderr))
+printed = []
+for args in (["--bogus"], ["--help"], ["--version"], ["--frames", "x"]):
+    p = subprocess.run([BIN] + args, capture_output=True, text=True, timeout=60)
+    printed.append((" ".join(args), p.stdout + p.stderr))
+with tempfile.TemporaryDirectory() as data:
+    p, _ = run(["--data-dir", data], script="wait 0.1\nteleport 1 2\n")
+    printed.append(("a bad script line", p.stdout + p.stderr))
+    p, _ = run(["--data-dir", data, "--autoplay", "stage", "--stages", "1-2", "--seed", "1"])
+    printed.append(("stage autoplay", p.stdout + p.stderr))
+    p, _ = run(["--data-dir", data, "--autoplay", "endless", "--games", "1", "--seed", "1"])
+    printed.append(("endless autoplay", p.stdout + p.stderr))
+with tempfile.TemporaryDirectory() as data:
+    p, _ = run(["--frames", "30"], data=data)   # a first run logs the missing save
+    printed.append(("a first run", p.stdout + p.stderr))
+    with open(os.path.join(data, ".lock"), "a") as held:
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        p, _ = run(["--frames", "2"], data=data)
+        printed.append(("a data dir in use", p.stdout + p.stderr))
+for what, text in printed:
+    check(text.strip() != "", what + " prints something")
+    bare = [l for l in text.splitlines() if not l.startswith(PREFIX)]
+    check(not bare, what + ": lines without the prefix: %r" % bare[:3])
 
 print("cli checks: " + ("ok" if not failures else "%d failed" % len(failures)))
 sys.exit(1 if failures else 0)

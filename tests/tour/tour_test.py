@@ -104,7 +104,7 @@ def run(binary, script, data, cwd, dump):
 def scenes_of(binary):
     """The scene names of `--help` ("--scene NAME  start in a scene: intro, main, stage N, ...")."""
     p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60)
-    lines = (p.stdout + p.stderr).splitlines()
+    lines = [l.removeprefix("tessarinth: ") for l in (p.stdout + p.stderr).splitlines()]
     for i, line in enumerate(lines):
         if line.strip().startswith("--scene"):
             listed = line.split(":", 1)[1]

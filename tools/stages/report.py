@@ -67,7 +67,8 @@ def main():
     out, tries, seed, seconds = sys.argv[1], int(sys.argv[2]), sys.argv[3], float(sys.argv[4])
     rows = []
     for text in open(out):
-        m = re.match(r"stage (\d+): (\w+), won (\d+)/(\d+), mean moves ([\d.]+)", text)
+        # The game's lines start with its name; scripts/stage-proof takes it off.
+        m = re.match(r"(?:tessarinth: )?stage (\d+): (\w+), won (\d+)/(\d+), mean moves ([\d.]+)", text)
         if m:
             rows.append((int(m[1]), m[2], int(m[3]), int(m[4]), float(m[5])))
     rows.sort()

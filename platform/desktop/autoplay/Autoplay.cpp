@@ -1,4 +1,5 @@
 #include "platform/desktop/autoplay/Autoplay.h"
+#include "engine/Log.h"
 
 #include "app/Scenes.h"
 #include "app/session/GameManager.h"
@@ -219,18 +220,18 @@ int runAutoplay(const AutoplayOptions& o)
         AutoplayGame game;
         std::string error;
         if (!autoplayGame(o.seed + uint32_t(i), game, error)) {
-            std::fprintf(stderr, "autoplay: game %d: %s\n", i + 1, error.c_str());
+            eng::say(stderr, "autoplay: game %d: %s", i + 1, error.c_str());
             d->reset();
             return 1;
         }
         totalFrames += game.frames;
         totalScore += game.score;
         if (!o.quiet)
-            std::printf("game %d: score %d moves %d frames %lld\n", i + 1, game.score, game.moves, (long long)game.frames);
+            eng::say(stdout, "game %d: score %d moves %d frames %lld", i + 1, game.score, game.moves, (long long)game.frames);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     PlayerInfo::getInstance()->flush();
-    std::printf("autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second, %llu save writes\n",
+    eng::say(stdout, "autoplay: %d games, mean score %.1f, %lld frames, %.3f s, %.2f games per second, %llu save writes",
                 played, played > 0 ? double(totalScore) / played : 0.0, (long long)totalFrames, seconds,
                 seconds > 0 ? played / seconds : 0.0, (unsigned long long)PlayerInfo::getInstance()->getWriteCount());
     std::fflush(stdout);

@@ -1,4 +1,5 @@
 #include "platform/desktop/autoplay/AutoplayMatch.h"
+#include "engine/Log.h"
 
 #include "app/Scenes.h"
 #include "app/session/GameManager.h"
@@ -170,7 +171,7 @@ bool Player::takeTurn(GameScene* g, int match)
         const int before = g->getMoveCount();
         if (!drag(g, m, false)) return false;
         if (g == runningGameScene() && g->getMoveCount() != before + 1) {
-            std::fprintf(stderr, "autoplay: match %d: a legal drop was refused\n", match);
+            eng::say(stderr, "autoplay: match %d: a legal drop was refused", match);
             return false;
         }
         return true;
@@ -197,12 +198,12 @@ int Player::run()
             if (g == previous) g = nullptr;   // still the last match's board
             flow = g && !d->isInTransition() ? MatchFlow::current() : nullptr;
             if (realSeconds() - waitFrom > opt.waitSeconds) {
-                std::fprintf(stderr, "autoplay: no match began within %.0f s\n", opt.waitSeconds);
+                eng::say(stderr, "autoplay: no match began within %.0f s", opt.waitSeconds);
                 return 1;
             }
             if (serviceLost() && frames > 60) {
                 if (opt.bot) return 0;   // the player's game has gone: so does its opponent
-                std::fprintf(stderr, "autoplay: the match service is gone\n");
+                eng::say(stderr, "autoplay: the match service is gone");
                 return 1;
             }
         }
@@ -212,7 +213,7 @@ int Player::run()
         int logged = -1;
         while (!g->isGameOverShown()) {
             if (g != runningGameScene()) {
-                std::fprintf(stderr, "autoplay: match %d: the board went away mid-match\n", match);
+                eng::say(stderr, "autoplay: match %d: the board went away mid-match", match);
                 return 1;
             }
             // After every move, once the tray is complete (the other side's first tray comes as an event).
@@ -228,7 +229,7 @@ int Player::run()
         }
         if (g->getMoveCount() != logged) logTurn(g, match);
         const bool won = GameManager::getInstance()->isWin();
-        std::printf("match %d: %s first, %d turns, score %d, %s\n", match, meFirst ? "me" : "opponent", g->getMoveCount(),
+        eng::say(stdout, "match %d: %s first, %d turns, score %d, %s", match, meFirst ? "me" : "opponent", g->getMoveCount(),
                     g->getScore(), won ? "win" : "lose");
         std::fflush(stdout);
         SoundManager::getInstance()->takePlayedEffects();

@@ -1,4 +1,5 @@
 #include "platform/desktop/autoplay/StageAutoplay.h"
+#include "engine/Log.h"
 
 #include "app/Scenes.h"
 #include "app/session/GameManager.h"
@@ -122,7 +123,7 @@ int runStageAutoplay(const StageAutoplayOptions& o)
             StageGame game;
             std::string error;
             if (!autoplayStage(stage, stageTrySeed(o.seed, stage, k), game, error)) {
-                std::fprintf(stderr, "autoplay: stage %d, try %d: %s\n", stage, k + 1, error.c_str());
+                eng::say(stderr, "autoplay: stage %d, try %d: %s", stage, k + 1, error.c_str());
                 d->reset();
                 return 1;
             }
@@ -135,20 +136,20 @@ int runStageAutoplay(const StageAutoplayOptions& o)
         if (wins > 0) ++stagesWon;
         else neverWon.push_back(stage);
         if (!o.quiet)
-            std::printf("stage %d: %s, won %d/%d, mean moves %.1f\n", stage, missionName(type), wins, o.tries,
+            eng::say(stdout, "stage %d: %s, won %d/%d, mean moves %.1f", stage, missionName(type), wins, o.tries,
                         double(moves) / o.tries);
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int stages = o.last - o.first + 1;
-    std::printf("autoplay: stages %d-%d, %d tries each: %d of %d stages won at least once, %d of %d games won "
-                "(%.1f %%), %.3f s, %.2f games per second\n",
+    eng::say(stdout, "autoplay: stages %d-%d, %d tries each: %d of %d stages won at least once, %d of %d games won "
+                "(%.1f %%), %.3f s, %.2f games per second",
                 o.first, o.last, o.tries, stagesWon, stages, gamesWon, games, games ? 100.0 * gamesWon / games : 0.0,
                 seconds, seconds > 0 ? games / seconds : 0.0);
     if (!neverWon.empty()) {
-        std::printf("never won:");
-        for (int s : neverWon) std::printf(" %d", s);
-        std::printf("\n");
+        std::string list;
+        for (int s : neverWon) list += " " + std::to_string(s);
+        eng::say(stdout, "never won:%s", list.c_str());
     }
     std::fflush(stdout);
     PlayerInfo::getInstance()->flush();

@@ -195,7 +195,7 @@ void Monkey::noteScreens()
 void Monkey::finding(const std::string& what)
 {
     ++findings_;
-    std::fprintf(stderr, "monkey: [%s] event %lld: %s\n", startName().c_str(), (long long)event_, what.c_str());
+    eng::say(stderr, "monkey: [%s] event %lld: %s", startName().c_str(), (long long)event_, what.c_str());
 }
 
 void Monkey::frames(int n)
@@ -415,8 +415,8 @@ int Monkey::run()
     // not keep growing. Compare the second half with the first.
     if (heapHalf_ > 0 && heapEnd > heapHalf_ + (8 << 20) && heapEnd > heapHalf_ * 5 / 4)
         finding("memory grows: heap " + mb(heapHalf_) + " at half way, " + mb(heapEnd) + " at the end");
-    std::printf("monkey: [%s] %lld events, %lld frames, %.1f s, slowest call %.1f ms, %d restarts after quitting, "
-                "heap %s after warm-up / %s at half way / %s at the end (peak %s), resident %s / peak %s, %d findings\n",
+    eng::say(stdout, "monkey: [%s] %lld events, %lld frames, %.1f s, slowest call %.1f ms, %d restarts after quitting, "
+                "heap %s after warm-up / %s at half way / %s at the end (peak %s), resident %s / peak %s, %d findings",
                 startName().c_str(), (long long)o_.monkey, (long long)frames_, seconds, worst_ * 1000, relaunches_,
                 mb(heapWarm_).c_str(), mb(heapHalf_).c_str(), mb(heapEnd).c_str(), mb(heapPeak_).c_str(),
                 mb(rssWarm_).c_str(), mb(rssPeak_).c_str(), findings_);
@@ -428,7 +428,7 @@ int Monkey::run()
     for (const std::string& n : screenNames) seen += " " + n;
     seen += "; popups:";
     for (const std::string& n : popupNames) seen += " " + n;
-    std::printf("monkey: [%s] screens:%s\n", startName().c_str(), seen.c_str());
+    eng::say(stdout, "monkey: [%s] screens:%s", startName().c_str(), seen.c_str());
     std::fflush(stdout);
     return findings_ > 0 ? FOUND_SOMETHING : 0;
 }
@@ -466,7 +466,7 @@ int runMonkeyOverStarts(const ShellOptions& o, const std::function<int(const She
 
     void* shared = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
-        std::fprintf(stderr, "monkey: no shared page: %s\n", std::strerror(errno));
+        eng::say(stderr, "monkey: no shared page: %s", std::strerror(errno));
         return 1;
     }
     int failed = 0;
@@ -483,7 +483,7 @@ int runMonkeyOverStarts(const ShellOptions& o, const std::function<int(const She
         if (child.dataDir.empty()) {
             char tmpl[] = "/tmp/tessarinth-monkey-XXXXXX";
             if (!mkdtemp(tmpl)) {
-                std::fprintf(stderr, "monkey: no data directory: %s\n", std::strerror(errno));
+                eng::say(stderr, "monkey: no data directory: %s", std::strerror(errno));
                 return 1;
             }
             scratch = child.dataDir = std::string(tmpl) + "/";
@@ -495,7 +495,7 @@ int runMonkeyOverStarts(const ShellOptions& o, const std::function<int(const She
         progress = new (shared) Progress();
         const pid_t pid = fork();
         if (pid < 0) {
-            std::fprintf(stderr, "monkey: cannot start a child: %s\n", std::strerror(errno));
+            eng::say(stderr, "monkey: cannot start a child: %s", std::strerror(errno));
             return 1;
         }
         if (pid == 0) {
@@ -519,7 +519,7 @@ int runMonkeyOverStarts(const ShellOptions& o, const std::function<int(const She
         }
         if (!verdict.empty()) {
             ++failed;
-            std::printf("monkey: start '%s': %s at event %lld, frame %lld; repeat with: %s\n", join(start).c_str(),
+            eng::say(stdout, "monkey: start '%s': %s at event %lld, frame %lld; repeat with: %s", join(start).c_str(),
                         verdict.c_str(), at, frames, repeat.c_str());
         }
         std::fflush(stdout);
@@ -530,7 +530,7 @@ int runMonkeyOverStarts(const ShellOptions& o, const std::function<int(const She
     }
     munmap(shared, sizeof(Progress));
     progress = nullptr;
-    std::printf("monkey: %zu starts, %lld events each, seed %u: %s\n", starts.size(), (long long)o.monkey, seed,
+    eng::say(stdout, "monkey: %zu starts, %lld events each, seed %u: %s", starts.size(), (long long)o.monkey, seed,
                 failed ? (std::to_string(failed) + " with findings").c_str() : "nothing found");
     return failed ? 1 : 0;
 }
