@@ -138,6 +138,7 @@ void timeFrames(benchmark::State& state, bool stepScene, const std::string& shot
     state.counters["ref_ms"] = ref;
     state.counters["x_ref"] = ref > 0 ? mean / ref : 0;
     state.counters["batches"] = eng::Display::get()->lastFrameBatches();
+    state.counters["covered"] = eng::Display::get()->lastFrameCovered();
 }
 
 void settle(int frames = 90)

@@ -4,6 +4,8 @@
 #include "engine/Sprite.h"
 #include "engine/render/Tint.h"
 
+#include <algorithm>
+
 namespace eng {
 
 NineSlice::NineSlice() { setAnchorPoint({0.5f, 0.5f}); }
@@ -74,6 +76,19 @@ void NineSlice::draw(RenderContext& ctx, const Affine& world, float opacity, Col
     };
 
     const Color4B tint = tintOf(color, opacity);
+    // The part of the largest band that paints opaquely (local points), for the renderer.
+    const Rect texOpaque = tint.a == 255 ? tex_->opaqueRect() : Rect();
+    Rect opaque;
+    auto keepLargerOpaque = [&](Rect& best, Rect texels, Rect band) {
+        // Samples read the texels half a texel round them (linear filtering).
+        const float s0 = std::max(texOpaque.minX() + 0.5f, texels.minX()), s1 = std::min(texOpaque.maxX() - 0.5f, texels.maxX());
+        const float t0 = std::max(texOpaque.minY() + 0.5f, texels.minY()), t1 = std::min(texOpaque.maxY() - 0.5f, texels.maxY());
+        if (texOpaque.size.width < 2 || s1 <= s0 || t1 <= t0 || texels.size.width <= 0 || texels.size.height <= 0) return;
+        const float fx = band.size.width / texels.size.width, fy = band.size.height / texels.size.height;
+        const Rect r(band.minX() + (s0 - texels.minX()) * fx, band.maxY() - (t1 - texels.minY()) * fy,
+                     (s1 - s0) * fx, (t1 - t0) * fy);
+        if (r.size.width * r.size.height > best.size.width * best.size.height) best = r;
+    };
     Vertex vert[36];
     int idx[54];
     int nv = 0, ni = 0;
@@ -87,6 +102,7 @@ void NineSlice::draw(RenderContext& ctx, const Affine& world, float opacity, Col
             float u0, u1;
             inset(u, c, u0, u1);
             const Vec2 pos[4] = {{xs[c], top}, {xs[c + 1], top}, {xs[c + 1], bottom}, {xs[c], bottom}};
+            if (tint.a == 255) keepLargerOpaque(opaque, Rect(u0, v0, u1 - u0, v1 - v0), Rect(xs[c], bottom, xs[c + 1] - xs[c], top - bottom));
             const Vec2 uv[4] = {{u0 / tw, v0 / th}, {u1 / tw, v0 / th}, {u1 / tw, v1 / th}, {u0 / tw, v1 / th}};
             for (int k = 0; k < 4; ++k) vert[nv + k] = Vertex{world.apply(pos[k]), uv[k], tint};
             const int q[6] = {0, 1, 2, 0, 2, 3};
@@ -94,7 +110,9 @@ void NineSlice::draw(RenderContext& ctx, const Affine& world, float opacity, Col
             nv += 4;
         }
     }
-    if (ni) ctx.drawTriangles(tex_.get(), vert, nv, idx, ni);
+    if (!ni) return;
+    ctx.drawTriangles(tex_.get(), vert, nv, idx, ni);
+    if (opaque.size.width > 0 && opaque.size.height > 0) ctx.markOpaque(opaque, world);
 }
 
 } // namespace eng

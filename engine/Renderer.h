@@ -30,6 +30,10 @@ public:
     // Axis-aligned clip in design points; nested clips intersect.
     virtual void pushClip(Rect designRect) = 0;
     virtual void popClip() = 0;
+    // Says that the last draw painted the local rectangle `local` (mapped by
+    // `world`) fully opaquely, whatever was beneath: a context may then leave
+    // out what earlier draws put there. Only ever a promise about pixels.
+    virtual void markOpaque(Rect local, const Affine& world) { (void)local; (void)world; }
 };
 
 // The display: a real window, or SDL's offscreen driver for headless runs
@@ -82,6 +86,8 @@ public:
     std::string rendererName() const;
     // Draw calls (batches) the last drawn frame handed to the renderer.
     int lastFrameBatches() const;
+    // Draws of the last frame that left out a part a later draw painted over.
+    int lastFrameCovered() const;
     // The drawing shortcuts that never change a pixel (on by default): an
     // opaque fill of the whole target drawn first becomes the clear, and
     // pictures whose visible parts are apart share batches of their texture.

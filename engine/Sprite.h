@@ -42,6 +42,10 @@ public:
     // render/VisibleHull.h); made on first use. Empty when unknown: pixels
     // made in memory may still be drawn into, and a fully clear picture.
     const std::vector<Vec2>& visibleHull();
+    // For a picture from a file: its largest rectangle of fully opaque pixels
+    // (texture pixels, origin top-left; see render/OpaqueRect.h), made on
+    // first use. Empty when unknown or when no pixel is opaque.
+    Rect opaqueRect();
 
 private:
     Texture() = default;
@@ -51,7 +55,8 @@ private:
     SDL_Texture* gpu_ = nullptr;
     void* gpuOwner_ = nullptr;
     std::vector<Vec2> hull_;
-    bool fromFile_ = false, hullMade_ = false;
+    Rect opaque_;
+    bool fromFile_ = false, hullMade_ = false, opaqueMade_ = false;
 };
 
 // A textured quad. Anchor (0.5, 0.5); content size = texture rectangle size.

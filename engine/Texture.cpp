@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/render/OpaqueRect.h"
 #include "engine/render/VisibleHull.h"
 
 #include <SDL.h>
@@ -162,6 +163,15 @@ const std::vector<Vec2>& Texture::visibleHull() {
     }
     hullMade_ = true;
     return hull_;
+}
+
+Rect Texture::opaqueRect() {
+    if (!opaqueMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
+        opaque_ = eng::opaqueRect(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
+        SDL_UnlockSurface(surface_);
+    }
+    opaqueMade_ = true;
+    return opaque_;
 }
 
 void Texture::purgeUnused() {

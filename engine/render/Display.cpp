@@ -111,6 +111,7 @@ std::string Display::rendererName() const {
 }
 
 int Display::lastFrameBatches() const { return impl_ ? impl_->ctx.batches() : 0; }
+int Display::lastFrameCovered() const { return impl_ ? impl_->ctx.covered() : 0; }
 
 void Display::setDrawShortcuts(bool on) {
     if (impl_) impl_->ctx.setShortcuts(on);

@@ -20,6 +20,7 @@ void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design, C
     hull_.clear();
     clips_.clear();
     batches_ = 0;
+    covered_ = 0;
     clear_ = clear;
     clearPending_ = true;
     SDL_RenderSetClipRect(r_, nullptr);
@@ -67,7 +68,150 @@ void SdlRenderContext::addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, i
         d.x1 = std::max(d.x1, hull[k].x);
         d.y1 = std::max(d.y1, hull[k].y);
     }
-    if (d.in > 0) draws_.push_back(d);
+    lastDrawn_ = d.in > 0;
+    if (lastDrawn_) draws_.push_back(d);
+}
+
+namespace {
+// A draw is split round a cover only when that saves this many pixels, and a
+// tenth of the draw at least: each split costs a few scissored calls.
+constexpr long MIN_SAVED_PIXELS = 4096;
+} // namespace
+
+void SdlRenderContext::setOpaquePixels(SDL_FPoint a, SDL_FPoint b) {
+    if (!lastDrawn_ || !shortcuts_ || draws_.empty()) return;
+    // Pixel centres inside the rectangle, one pixel in from each edge so that
+    // rounding in the rasteriser never decides.
+    const float xa = std::min(a.x, b.x), xb = std::max(a.x, b.x);
+    const float ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+    Draw& d = draws_.back();
+    d.ox0 = std::max(0, int(std::ceil(xa - 0.5f)) + 1);
+    d.oy0 = std::max(0, int(std::ceil(ya - 0.5f)) + 1);
+    d.ox1 = std::min(outW_, int(std::floor(xb - 0.5f)));
+    d.oy1 = std::min(outH_, int(std::floor(yb - 0.5f)));
+    if (d.ox1 <= d.ox0 || d.oy1 <= d.oy0) d.ox0 = d.oy0 = d.ox1 = d.oy1 = 0;
+}
+
+void SdlRenderContext::markOpaque(Rect local, const Affine& world) {
+    if (world.b != 0 || world.c != 0 || local.size.width <= 0 || local.size.height <= 0) return;
+    setOpaquePixels(toPixels(world.apply({local.minX(), local.maxY()})),
+                    toPixels(world.apply({local.maxX(), local.minY()})));
+}
+
+namespace {
+// At most this many later draws are cut out of one draw, and a draw is made
+// in at most this many scissored pieces (each piece is a call).
+constexpr size_t MAX_COVERS = 6;
+constexpr size_t MAX_PIECES = 16;
+
+// The parts of `box` outside every one of `covers`, as rectangles: the box is
+// cut into bands at the covers' top and bottom edges, each band into the runs
+// no cover spans, and a run that continues the one above it grows it.
+void partsOutside(const SDL_Rect& box, const std::vector<SDL_Rect>& covers, std::vector<SDL_Rect>& out)
+{
+    out.clear();
+    std::vector<int> ys{box.y, box.y + box.h};
+    for (const SDL_Rect& c : covers) {
+        ys.push_back(c.y);
+        ys.push_back(c.y + c.h);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<std::pair<int, int>> spans;
+    size_t lastBand = 0;   // pieces before this index ended above the band
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int ya = ys[i], yb = ys[i + 1];
+        if (ya < box.y || yb > box.y + box.h || yb <= ya) continue;
+        spans.clear();
+        for (const SDL_Rect& c : covers)
+            if (c.y <= ya && c.y + c.h >= yb) spans.emplace_back(c.x, c.x + c.w);
+        std::sort(spans.begin(), spans.end());
+        const size_t bandStart = out.size();
+        int x = box.x;
+        auto emit = [&](int x0, int x1) {
+            if (x1 <= x0) return;
+            for (size_t k = lastBand; k < bandStart; ++k)
+                if (out[k].x == x0 && out[k].w == x1 - x0 && out[k].y + out[k].h == ya) {
+                    out[k].h += yb - ya;
+                    return;
+                }
+            out.push_back(SDL_Rect{x0, ya, x1 - x0, yb - ya});
+        };
+        for (const auto& sp : spans) {
+            emit(x, std::min(sp.first, box.x + box.w));
+            x = std::max(x, sp.second);
+        }
+        emit(x, box.x + box.w);
+        // Pieces grown in this band stay candidates for the next one.
+        lastBand = 0;
+    }
+}
+
+long areaOf(const std::vector<SDL_Rect>& rects)
+{
+    long a = 0;
+    for (const SDL_Rect& r : rects) a += long(r.w) * long(r.h);
+    return a;
+}
+} // namespace
+
+SDL_Rect SdlRenderContext::pixelBox(const Draw& d) const {
+    const int x0 = std::max(0, int(std::floor(d.x0))), y0 = std::max(0, int(std::floor(d.y0)));
+    const int x1 = std::min(outW_, int(std::ceil(d.x1)) + 1), y1 = std::min(outH_, int(std::ceil(d.y1)) + 1);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SdlRenderContext::findCovers() {
+    const int n = int(order_.size());
+    pieceSpan_.assign(size_t(n), {0, 0});
+    pieces_.clear();
+    std::vector<SDL_Rect>& covers = coverScratch_;
+    std::vector<SDL_Rect>& parts = partScratch_;
+    for (int k = 0; k < n; ++k) {
+        const SDL_Rect box = pixelBox(draws_[size_t(order_[size_t(k)])]);
+        const long area = long(box.w) * long(box.h);
+        if (area < 2 * MIN_SAVED_PIXELS) continue;
+        covers.clear();
+        for (int j = k + 1; j < n; ++j) {
+            const Draw& e = draws_[size_t(order_[size_t(j)])];
+            if (e.ox1 <= e.ox0) continue;
+            const SDL_Rect o{e.ox0, e.oy0, e.ox1 - e.ox0, e.oy1 - e.oy0};
+            SDL_Rect c;
+            if (SDL_IntersectRect(&box, &o, &c) && long(c.w) * long(c.h) >= MIN_SAVED_PIXELS) covers.push_back(c);
+        }
+        if (covers.empty()) continue;
+        std::sort(covers.begin(), covers.end(),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return long(a.w) * a.h > long(b.w) * b.h; });
+        if (covers.size() > MAX_COVERS) covers.resize(MAX_COVERS);
+        // As many covers as the pieces allow, the largest first.
+        for (size_t keep = covers.size(); keep > 0; --keep) {
+            covers.resize(keep);
+            partsOutside(box, covers, parts);
+            if (parts.size() <= MAX_PIECES) break;
+        }
+        if (parts.size() > MAX_PIECES || area - areaOf(parts) < std::max(MIN_SAVED_PIXELS, area / 10)) continue;
+        pieceSpan_[size_t(k)] = {int(pieces_.size()), int(parts.size())};
+        pieces_.insert(pieces_.end(), parts.begin(), parts.end());
+    }
+}
+
+// One draw on its own, in the scissored pieces that findCovers left it (the
+// draw's own triangles each time, so no pixel it makes changes).
+void SdlRenderContext::submit(const Draw& d, int p0, int pn) {
+    batchIndices_.assign(indices_.begin() + d.i0, indices_.begin() + d.i0 + d.in);
+    for (int p = p0; p < p0 + pn; ++p) {
+        SDL_Rect piece = pieces_[size_t(p)];
+        if (!clips_.empty()) {
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&piece, &clips_.back().px, &inside)) continue;
+            piece = inside;
+        }
+        if (piece.w <= 0 || piece.h <= 0) continue;
+        SDL_RenderSetClipRect(r_, &piece);
+        SDL_RenderGeometry(r_, d.tex, verts_.data(), int(verts_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        ++batches_;
+    }
+    applyClip();
 }
 
 // Whether two draws may change a common pixel: their convex polygons are not
@@ -114,11 +258,24 @@ void SdlRenderContext::flush() {
     } else {
         orderByTexture();
     }
-    // Runs of one texture in that order are one call each.
+    if (shortcuts_) {
+        findCovers();
+    } else {
+        pieceSpan_.assign(size_t(n), {0, 0});
+    }
+    auto covered = [&](int k) { return pieceSpan_[size_t(k)].second > 0; };
+    // Runs of one texture in that order are one call each; a draw with a
+    // cover goes on its own.
     for (int k = 0; k < n;) {
+        if (covered(k)) {
+            ++covered_;
+            submit(draws_[size_t(order_[size_t(k)])], pieceSpan_[size_t(k)].first, pieceSpan_[size_t(k)].second);
+            ++k;
+            continue;
+        }
         SDL_Texture* tex = draws_[size_t(order_[size_t(k)])].tex;
         batchIndices_.clear();
-        for (; k < n && draws_[size_t(order_[size_t(k)])].tex == tex; ++k) {
+        for (; k < n && !covered(k) && draws_[size_t(order_[size_t(k)])].tex == tex; ++k) {
             const Draw& d = draws_[size_t(order_[size_t(k)])];
             batchIndices_.insert(batchIndices_.end(), indices_.begin() + d.i0, indices_.begin() + d.i0 + d.in);
         }
@@ -232,6 +389,24 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
         for (int k = 0; k < 4; ++k) hull[hn++] = verts_[size_t(base + k)].position;
     }
     addDraw(t, i0, hull, hn);
+    if (tint.a == 255 && shortcuts_) markOpaquePart(tex, texRect, local, world, flipX, flipY);
+}
+
+// The part of a drawn picture where every sample reads opaque pixels only:
+// linear filtering reads the two pixels round a sample point in each
+// direction, so the sample must lie half a pixel inside the opaque rectangle.
+void SdlRenderContext::markOpaquePart(Texture* tex, Rect texRect, Rect local, const Affine& world, bool flipX,
+                                      bool flipY) {
+    if (world.b != 0 || world.c != 0 || texRect.size.width <= 0 || texRect.size.height <= 0) return;
+    const Rect o = tex->opaqueRect();
+    if (o.size.width < 2 || o.size.height < 2) return;
+    const float s0 = std::max(o.minX() + 0.5f, texRect.minX()), s1 = std::min(o.maxX() - 0.5f, texRect.maxX());
+    const float t0 = std::max(o.minY() + 0.5f, texRect.minY()), t1 = std::min(o.maxY() - 0.5f, texRect.maxY());
+    if (s1 <= s0 || t1 <= t0) return;
+    const float fx = local.size.width / texRect.size.width, fy = local.size.height / texRect.size.height;
+    auto lx = [&](float s) { return flipX ? local.maxX() - (s - texRect.minX()) * fx : local.minX() + (s - texRect.minX()) * fx; };
+    auto ly = [&](float t) { return flipY ? local.minY() + (t - texRect.minY()) * fy : local.maxY() - (t - texRect.minY()) * fy; };
+    setOpaquePixels(toPixels(world.apply({lx(s0), ly(t0)})), toPixels(world.apply({lx(s1), ly(t1)})));
 }
 
 void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) {
@@ -241,6 +416,7 @@ void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) 
     if (shortcuts_ && clearPending_ && draws_.empty() && clips_.empty() && color.a == 255 &&
         coversTarget(local, world)) {
         clear_ = color;
+        lastDrawn_ = false;
         return;
     }
     const SDL_Color c{color.r, color.g, color.b, color.a};
@@ -255,6 +431,7 @@ void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) 
     SDL_FPoint hull[4];
     for (int k = 0; k < 4; ++k) hull[k] = verts_[size_t(base + k)].position;
     addDraw(nullptr, i0, hull, 4);
+    if (color.a == 255) markOpaque(local, world);
 }
 
 void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {

@@ -11,11 +11,16 @@
 //   (their visible hulls are not apart): a board of cells in nine colours
 //   draws in a few batches instead of one per cell, and wherever pictures
 //   overlap they are drawn exactly as given.
+// - A large draw skips the pixels that a later draw of the same frame paints
+//   opaquely whatever lies beneath (a picture's fully opaque rectangle, drawn
+//   unturned at full opacity): the draw is made in bands round that rectangle
+//   with the scissor, which only leaves pixels out and never changes one.
 #include "engine/Renderer.h"
 
 #include <SDL.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -34,9 +39,12 @@ public:
     void drawTriangles(Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) override;
     void pushClip(Rect designRect) override;
     void popClip() override;
+    void markOpaque(Rect local, const Affine& world) override;
 
     // Batches submitted in the last frame (for the performance notes).
     int batches() const { return batches_; }
+    // Draws made in bands round a part that a later draw covers.
+    int covered() const { return covered_; }
     // Off: every fill is drawn, even one that only repaints the clear, and
     // draws are batched only while the texture stays the same (for tests
     // that compare both ways).
@@ -53,11 +61,23 @@ private:
         SDL_Texture* tex;
         int i0, in, h0, hn;
         float x0, y0, x1, y1;   // the polygon's box
+        // Pixels [ox0, ox1) x [oy0, oy1) that this draw paints opaquely.
+        int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
     };
     // Records the draw whose indices were added since `i0`, with its hull.
     void addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn);
     bool touches(const Draw& a, const Draw& b) const;
     void orderByTexture();
+    // Marks the last draw as painting opaquely the pixels whose centres map
+    // into the rectangle of corners `a` and `b` (pixels), less a pixel's margin.
+    void setOpaquePixels(SDL_FPoint a, SDL_FPoint b);
+    void markOpaquePart(Texture* tex, Rect texRect, Rect local, const Affine& world, bool flipX, bool flipY);
+    // For each position of order_, the pieces of its draw that later draws do
+    // not cover, when leaving the rest out is worth the extra calls.
+    void findCovers();
+    void submit(const Draw& d, int p0, int pn);
+    // The target pixels a draw's polygon box can touch.
+    SDL_Rect pixelBox(const Draw& d) const;
     void flush();
     void clearIfPending();
     bool coversTarget(Rect local, const Affine& world) const;
@@ -74,13 +94,16 @@ private:
     std::vector<int> batchIndices_;
     // Working space of orderByTexture, kept between frames.
     std::vector<int> order_, waits_, seen_;
+    std::vector<std::pair<int, int>> pieceSpan_;   // per order position: first piece, count
+    std::vector<SDL_Rect> pieces_, coverScratch_, partScratch_;
     std::vector<std::vector<int>> after_, grid_;
     std::set<int> ready_;
     std::vector<Clip> clips_;
-    int batches_ = 0;
+    int batches_ = 0, covered_ = 0;
     Color4B clear_;
     bool clearPending_ = false;
     bool shortcuts_ = true;
+    bool lastDrawn_ = false;   // the last call added a draw (markOpaque applies to it)
 };
 
 } // namespace eng

@@ -1,8 +1,11 @@
 // The renderer's shortcuts (a first full-screen fill becomes the clear; draws
 // of one texture are brought together where nothing they touch comes
-// between) must never change a pixel: every scene here is drawn with them and
-// without them and the two frames must be equal byte for byte.
+// between; what a later opaque draw paints over is left out) must never
+// change a pixel: every scene here is drawn with them and without them and
+// the two frames must be equal byte for byte.
 #include "MediaFixture.h"
+
+#include "engine/render/OpaqueRect.h"
 
 #include <algorithm>
 #include <random>
@@ -22,13 +25,15 @@ struct ShortcutsTest : media_test::MediaTest {
         Display::get()->setDrawShortcuts(true);
         draw();
         const int batches = Display::get()->lastFrameBatches();
-        EXPECT_LE(batches, plainBatches) << what;
+        covered = Display::get()->lastFrameCovered();
+        // A covered draw is made in at most 16 scissored pieces.
+        EXPECT_LE(batches, plainBatches + 16 * covered) << what;
         size_t differ = 0;
         for (size_t i = 0; i < plain.size(); ++i) differ += plain[i] != rgba_[i];
         EXPECT_EQ(differ, 0u) << what << ": bytes differ";
         saved = plainBatches - batches;
     }
-    int saved = 0;
+    int saved = 0, covered = 0;
 };
 
 ColorRect* fullScreen(Color4B c)
@@ -141,3 +146,101 @@ TEST_F(ShortcutsTest, ReorderedDrawsLeaveEveryPixelAsItWas)
 }
 
 } // namespace
+
+TEST(OpaqueRect, FindsTheLargestFullyOpaqueRectangle)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+        const char* mask;   // rows top first: '#' opaque, '+' half, '.' clear
+        Rect expected;
+    } cases[] = {
+        {"all clear", 3, 2, "...""...", Rect()},
+        {"all opaque", 3, 2, "###""###", Rect(0, 0, 3, 2)},
+        {"half transparent does not count", 3, 2, "#+#""###", Rect(0, 1, 3, 1)},
+        {"a tall block beats a wide strip", 4, 4, "####"".##."".##."".##.", Rect(1, 0, 2, 4)},
+        {"a hole splits it", 5, 3, "#####""##.##""#####", Rect(0, 0, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px(size_t(c.w * c.h * 4), 0);
+        for (int i = 0; i < c.w * c.h; ++i) px[size_t(i) * 4 + 3] = c.mask[i] == '#' ? 255 : c.mask[i] == '+' ? 128 : 0;
+        const Rect r = opaqueRect(px.data(), c.w, c.h, c.w * 4);
+        EXPECT_EQ(r.size.width * r.size.height, c.expected.size.width * c.expected.size.height) << c.what;
+        if (c.expected.size.width > 0) {
+            EXPECT_EQ(r.origin.x, c.expected.origin.x) << c.what;
+            EXPECT_EQ(r.origin.y, c.expected.origin.y) << c.what;
+        }
+    }
+}
+
+// A popup's shape: a scene, a half-transparent dimmer, then an opaque card
+// with soft corners, scaled by odd factors, flipped or at part opacity, under
+// a clip or not. What the card covers is left out, and no pixel changes.
+TEST_F(ShortcutsTest, WhatAnOpaqueCardCoversIsLeftOutWithoutChangingAPixel)
+{
+    media_test::writePng(dir_, "scene.png", 120, 200, [](int x, int y) {
+        return Color4B{uint8_t(x * 2), uint8_t(y), uint8_t(255 - x), uint8_t(150 + (x + y) % 100)};
+    });
+    media_test::writePng(dir_, "card.png", 90, 70, [](int x, int y) {
+        // Opaque inside, soft and clear at the rounded corners.
+        const float dx = std::max(0.0f, std::abs(float(x) + 0.5f - 45) - 33), dy = std::max(0.0f, std::abs(float(y) + 0.5f - 35) - 23);
+        const float d = std::sqrt(dx * dx + dy * dy) - 10;
+        return Color4B{uint8_t(250 - y), 240, uint8_t(200 + x / 2), uint8_t(std::clamp(0.5f - d, 0.0f, 1.0f) * 255)};
+    });
+    struct Case {
+        const char* what;
+        float scaleX, scaleY;
+        bool flip, clip, nine, rows;
+        uint8_t opacity;
+        bool leavesOut;
+    } cases[] = {
+        {"a picture at odd scales", 5.13f, 9.71f, false, false, false, false, 255, true},
+        {"flipped both ways", 4.4f, 7.3f, true, false, false, false, 255, true},
+        {"under a clip", 5.5f, 8.25f, false, true, false, false, 255, true},
+        {"a nine-slice card", 1, 1, false, false, true, false, 255, true},
+        {"opaque rows on the card cut it in pieces", 1, 1, false, false, true, true, 255, true},
+        {"part opacity covers nothing", 5.13f, 9.71f, false, false, false, false, 254, false},
+    };
+    for (const Case& c : cases) {
+        Scene* sc = newScene();
+        Node* root = sc;
+        if (c.clip) {
+            ClipRect* clip = ClipRect::create({600, 900});
+            clip->setPosition(360, 640);
+            sc->addChild(clip);
+            root = Node::create();
+            root->setPosition(-60, -190);
+            clip->addChild(root);
+        }
+        Sprite* back = Sprite::create("scene.png");
+        back->setPosition(350, 630);
+        back->setScale(5.7f);
+        root->addChild(back);
+        root->addChild(fullScreen({0, 0, 0, 140}));
+        Node* card = nullptr;
+        if (c.nine) {
+            NineSlice* n = NineSlice::create("card.png", Rect(20, 20, 50, 30));
+            n->setContentSize({611.3f, 803.7f});
+            card = n;
+        } else {
+            Sprite* sp = Sprite::create("card.png");
+            sp->setScaleX(c.scaleX);
+            sp->setScaleY(c.scaleY);
+            sp->setFlippedX(c.flip);
+            sp->setFlippedY(c.flip);
+            card = sp;
+        }
+        card->setPosition(361.37f, 655.61f);
+        card->setOpacity(c.opacity);
+        root->addChild(card);
+        for (int row = 0; c.rows && row < 5; ++row) {
+            ColorRect* r = ColorRect::create({uint8_t(40 * row), 200, 90, 255}, 500.5f, 101.3f);
+            r->setPosition(360.3f + float(row % 2) * 13, 420.7f + float(row) * 117.4f);
+            root->addChild(r);
+        }
+        root->addChild(gem(dir_, 300, 500));   // something on the card
+        expectSameFrames(c.what);
+        if (c.leavesOut) EXPECT_GE(covered, 2) << c.what << ": the scene and the dimmer under the card";
+        else EXPECT_EQ(covered, 0) << c.what;
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The largest axis-aligned rectangle of a picture whose pixels are all fully
+// opaque. Drawn without rotation and at full opacity, a picture paints that
+// part of the target whatever was there before, so the renderer need not draw
+// what lies beneath it (see SdlRenderContext).
+#include "engine/Math.h"
+
+#include <cstdint>
+
+namespace eng {
+
+// `rgba`: w x h pixels, 4 bytes each, `pitch` bytes a row, top row first.
+// The rectangle is in pixel units (origin top-left, y down): it holds the
+// pixels [x, x + width) x [y, y + height). Empty when no pixel is opaque.
+Rect opaqueRect(const uint8_t* rgba, int w, int h, int pitch);
+
+} // namespace eng
