@@ -4,6 +4,7 @@
 #include "bridge/RecordingHost.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 #include "services/StringUtil.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,31 @@ TEST_F(LanguageFiles, UnknownCodeFallsBackToEnglishAndUnknownKeysSaySo)
     StringUtil::getInstance()->loadTxt("xx");
     EXPECT_STRNE(StringUtil::getInstance()->getText("RESTART"), "Text Load Fail");
     EXPECT_STREQ(StringUtil::getInstance()->getText("NO_SUCH_KEY"), "Text Load Fail");
+}
+
+// Loading a language's texts points the pictures at that language too, and a
+// later load (a language switch) at the next one: the picture cache is keyed
+// by the file read, so the same name gives the new language's picture.
+TEST_F(LanguageFiles, PicturesFollowTheLoadedLanguage)
+{
+    const std::string name = "res/popup/title_result.webp";
+    StringUtil* texts = StringUtil::getInstance();
+    texts->loadTxt("ko");
+    eng::RefPtr<eng::Texture> ko(eng::Texture::load(name));
+    EXPECT_EQ(eng::Files::get()->localName(name), "res/ko/popup/title_result.webp");
+    texts->loadTxt("zht");
+    eng::RefPtr<eng::Texture> zht(eng::Texture::load(name));
+    EXPECT_EQ(eng::Files::get()->localName(name), "res/zht/popup/title_result.webp");
+    texts->loadTxt("xx");   // no such text file: English texts, English pictures
+    eng::RefPtr<eng::Texture> en(eng::Texture::load(name));
+    EXPECT_EQ(eng::Files::get()->localName(name), name);
+    texts->loadTxt("en");
+    ASSERT_TRUE(ko && zht && en);
+    EXPECT_NE(ko.get(), zht.get());
+    EXPECT_NE(ko.get(), en.get());
+    EXPECT_EQ(eng::Texture::load(name), en.get());
+    // The lookup never goes elsewhere for files that are not pictures.
+    EXPECT_EQ(eng::Files::get()->localName("txt/ko.txt"), "txt/ko.txt");
 }
 
 TEST(LanguageTag, MapsToTheTextFileCodes)
