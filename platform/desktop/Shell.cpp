@@ -380,6 +380,10 @@ std::string defaultDataDir()
     return base + "/tessarinth/";
 }
 
+#ifndef TESS_DATA_FROM_BIN
+#define TESS_DATA_FROM_BIN "../share/tessarinth"
+#endif
+
 std::vector<std::string> defaultResourceRoots(const char* argv0)
 {
     std::vector<std::string> roots;
@@ -388,7 +392,12 @@ std::vector<std::string> defaultResourceRoots(const char* argv0)
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    if (!ec && fs::exists(exe.parent_path() / "res", ec)) roots.push_back(exe.parent_path().string() + "/");
+    if (!ec) {
+        // Installed: the content under the prefix's data folder (bin/../share/tessarinth).
+        const fs::path installed = (exe.parent_path() / TESS_DATA_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed / "res", ec)) return {installed.string() + "/"};
+        if (fs::exists(exe.parent_path() / "res", ec)) roots.push_back(exe.parent_path().string() + "/");
+    }
     roots.push_back(std::string(TESS_SOURCE_DIR) + "/");
     return roots;
 }

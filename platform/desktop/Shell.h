@@ -14,5 +14,7 @@ int runShell(const ShellOptions& options);
 bool quitSignalled();
 // The user's data directory for the game (created if missing), ending with '/'.
 std::string defaultDataDir();
-// Resource roots: next to the executable when installed, else the source tree.
+// Resource roots: $TESS_RESOURCE_DIR when set; installed, the prefix's
+// share/tessarinth beside the executable's bin/ (only that); else a res/ next to
+// the executable, then the source tree.
 std::vector<std::string> defaultResourceRoots(const char* argv0);

@@ -56,6 +56,10 @@ Json::Value buildStateDump()
     Json::Value missing(Json::arrayValue);
     for (auto& m : eng::Files::get()->missing()) missing.append(m);
     v["missing_resources"] = missing;
+    // Where the content came from (an installed game: its prefix's share/tessarinth).
+    Json::Value roots(Json::arrayValue);
+    for (const std::string& r : eng::Files::get()->getSearchPaths()) roots.append(r);
+    v["resource_roots"] = roots;
     return v;
 }
 
