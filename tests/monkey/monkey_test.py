@@ -77,7 +77,7 @@ rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "cr
 check(rc == 1 and re.search(r"start 'endless': (CRASHED with signal (11|6)|ENDED with status \d+).* at event 50,", out)
       and repeat in out, "a crash is not reported", out + err)
 rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "hang:20")
-check(rc == 1 and re.search(r"event 20: hang: a frame took 1\.2", err) and repeat in out, "a hang is not reported",
+check(rc == 1 and re.search(r"event 20: hang: a frame took [0-9.]+ s \(1\.2", err) and repeat in out, "a hang is not reported",
       out + err)
 rc, out, err = run(["--monkey", "300", "--seed", "4", "--scene", "endless"], "grow")
 check(rc == 1 and "memory grows" in err and repeat in out, "growing memory is not reported", out + err)

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,17 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
+// A call that keeps the game's thread busy this long is a hang; one that only
+// waits (a disk flush on a loaded machine) must wait far longer to count.
 constexpr double HANG_SECONDS = 1.0;
+constexpr double HANG_WAIT_SECONDS = 5.0;
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 const char* const DEFAULT_CLOCK = "2026-05-01T12:00:00";
 
 // What a child tells its parent through a shared page: how far it got.
@@ -103,7 +114,7 @@ std::string mb(int64_t bytes)
 
 // TESS_MONKEY_FAULT makes the monkey itself misbehave, so its own tests can
 // see each kind of finding reported: "crash:N" (a segmentation fault at event
-// N), "hang:N" (a frame of 1.2 s at event N), "grow" (1 MB kept per event).
+// N), "hang:N" (a frame that spins for 1.2 s at event N), "grow" (1 MB kept per event).
 struct Fault {
     enum Kind { NONE, CRASH, HANG, GROW } kind = NONE;
     int64_t at = -1;
@@ -138,16 +149,19 @@ private:
     int below(int n) { return int(rng_() % uint32_t(n)); }
     float between(float lo, float hi) { return lo + (hi - lo) * float(rng_() & 0xffffff) / float(0x1000000); }
 
-    // Runs one call into the game, timing it: a call that takes longer than a
-    // second of real time is a hang.
+    // Runs one call into the game, timing it: a call that works the game's
+    // thread for more than a second, or keeps it waiting for five, is a hang.
     template <class F>
     void timed(const char* what, F&& f)
     {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuSeconds();
         f();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = threadCpuSeconds() - cpu0;
         worst_ = std::max(worst_, s);
-        if (s > HANG_SECONDS) finding("hang: " + std::string(what) + " took " + std::to_string(s) + " s");
+        if (cpu > HANG_SECONDS || s > HANG_WAIT_SECONDS)
+            finding("hang: " + std::string(what) + " took " + std::to_string(s) + " s (" + std::to_string(cpu) + " s of work)");
     }
     void frames(int n);
     void finding(const std::string& what);
@@ -204,7 +218,10 @@ void Monkey::frames(int n)
     for (int i = 0; i < n; ++i) {
         timed("a frame", [&] {
             if (fault_.kind == Fault::HANG && event_ == fault_.at) {
-                usleep(1'200'000);
+                // A frame that spins: 1.2 s of the thread's own time.
+                const double until = threadCpuSeconds() + 1.2;
+                while (threadCpuSeconds() < until) {
+                }
                 fault_.kind = Fault::NONE;
             }
             desktopHostFrame();
