@@ -25,14 +25,36 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 
 // The parts a board is built with; an empty one leaves the base behaviour.
+// This is the one list of the kinds of part.
 struct BoardParts {
     std::unique_ptr<BoardMissions> missions;
     std::unique_ptr<BoardItems> items;
     std::unique_ptr<BoardTutorial> tutorial;
     std::unique_ptr<BoardPopups> popups;
     std::unique_ptr<BoardMatch> match;
+
+    // Calls f on every slot, in the order above.
+    template <class F>
+    void forEach(F&& f)
+    {
+        f(missions);
+        f(items);
+        f(tutorial);
+        f(popups);
+        f(match);
+    }
+    // Puts `part` in the slot of its kind.
+    template <class Part>
+    void install(std::unique_ptr<Part> part)
+    {
+        forEach([&](auto& slot) {
+            using Base = typename std::decay_t<decltype(slot)>::element_type;
+            if constexpr (std::is_base_of_v<Base, Part>) slot = std::move(part);
+        });
+    }
 };
 
 class SpriteNumber;
@@ -152,41 +174,41 @@ public:
     void callback_btn(Button* button, TAG_BTN tag) override;
 
     // --- the parts (installed per mode; see BoardParts) ------------------------
-    BoardMissions& missions() const { return *missions_; }
-    BoardItems& items() const { return *items_; }
-    BoardTutorial& tutorial() const { return *tutorial_; }
-    BoardPopups& popups() const { return *popups_; }
-    BoardMatch& match() const { return *match_; }
+    BoardMissions& missions() const { return *parts_.missions; }
+    BoardItems& items() const { return *parts_.items; }
+    BoardTutorial& tutorial() const { return *parts_.tutorial; }
+    BoardPopups& popups() const { return *parts_.popups; }
+    BoardMatch& match() const { return *parts_.match; }
 
     // Operations that belong to a part, under their usual names.
-    void loadMap(int stage) { missions_->loadMap(stage); }
-    void drawMissionMenu() { missions_->drawMissionMenu(); }
-    bool checkMissionClear() const { return missions_->checkMissionClear(); }
-    void increateIceBlock() { missions_->increateIceBlock(); }
-    int getMissionType() const { return missions_->getMissionType(); }
-    void pressItemMinus() { items_->pressItemMinus(); }
-    void pressItemPlus() { items_->pressItemPlus(); }
-    void pressItemCancel() { items_->pressItemCancel(); }
-    MoveOutcome setDropBlockItemPlus() { return items_->setDropBlockItemPlus(); }
-    MoveOutcome setDropBlockItemMinus() { return items_->setDropBlockItemMinus(); }
-    MoveOutcome setDropContinueBlock() { return items_->setDropContinueBlock(); }
-    void continueGame() { items_->continueGame(); }
-    void setTutorialStep() { tutorial_->setTutorialStep(); }
-    void setGuideIcon(Cell* cell, int kind) { tutorial_->setGuideIcon(cell, kind); }
-    void showGuideTip(const char* tip) { tutorial_->showGuideTip(tip); }
-    void showStageStartPopup() { popups_->showStageStartPopup(); }
-    void showEndlessPopup() { popups_->showEndlessPopup(); }
-    void showPausePopup() { popups_->showPausePopup(); }
-    void drawGameoverPopup(float elapsed) { popups_->drawGameoverPopup(elapsed); }
-    void recordResult() { popups_->recordResult(); }
-    bool isMyTurn() const { return match_->isMyTurn(); }
-    void setTurn(bool mine) { match_->setTurn(mine); }
-    void drawMultiMenu() { match_->drawMultiMenu(); }
-    void showMultiStartPopup() { match_->showMultiStartPopup(); }
-    void showMultiQuitChoice() { match_->showMultiQuitChoice(); }
-    void sendMultiData(MoveEventKind kind, const int* values, int count) { match_->sendMultiData(kind, values, count); }
-    void setMultiInfo(float dt) { match_->setMultiInfo(dt); }
-    void stopMultiUpdate() { match_->stopMultiUpdate(); }
+    void loadMap(int stage) { missions().loadMap(stage); }
+    void drawMissionMenu() { missions().drawMissionMenu(); }
+    bool checkMissionClear() const { return missions().checkMissionClear(); }
+    void increateIceBlock() { missions().increateIceBlock(); }
+    int getMissionType() const { return missions().getMissionType(); }
+    void pressItemMinus() { items().pressItemMinus(); }
+    void pressItemPlus() { items().pressItemPlus(); }
+    void pressItemCancel() { items().pressItemCancel(); }
+    MoveOutcome setDropBlockItemPlus() { return items().setDropBlockItemPlus(); }
+    MoveOutcome setDropBlockItemMinus() { return items().setDropBlockItemMinus(); }
+    MoveOutcome setDropContinueBlock() { return items().setDropContinueBlock(); }
+    void continueGame() { items().continueGame(); }
+    void setTutorialStep() { tutorial().setTutorialStep(); }
+    void setGuideIcon(Cell* cell, int kind) { tutorial().setGuideIcon(cell, kind); }
+    void showGuideTip(const char* tip) { tutorial().showGuideTip(tip); }
+    void showStageStartPopup() { popups().showStageStartPopup(); }
+    void showEndlessPopup() { popups().showEndlessPopup(); }
+    void showPausePopup() { popups().showPausePopup(); }
+    void drawGameoverPopup(float elapsed) { popups().drawGameoverPopup(elapsed); }
+    void recordResult() { popups().recordResult(); }
+    bool isMyTurn() const { return match().isMyTurn(); }
+    void setTurn(bool mine) { match().setTurn(mine); }
+    void drawMultiMenu() { match().drawMultiMenu(); }
+    void showMultiStartPopup() { match().showMultiStartPopup(); }
+    void showMultiQuitChoice() { match().showMultiQuitChoice(); }
+    void sendMultiData(MoveEventKind kind, const int* values, int count) { match().sendMultiData(kind, values, count); }
+    void setMultiInfo(float dt) { match().setMultiInfo(dt); }
+    void stopMultiUpdate() { match().stopMultiUpdate(); }
 
     // --- for the parts -------------------------------------------------------------
     // Puts a piece back in its home place at the tray scale, without its shadow.
@@ -273,9 +295,6 @@ protected:
     int score = 0;
 
 private:
-    std::unique_ptr<BoardMissions> missions_;
-    std::unique_ptr<BoardItems> items_;
-    std::unique_ptr<BoardTutorial> tutorial_;
-    std::unique_ptr<BoardPopups> popups_;
-    std::unique_ptr<BoardMatch> match_;
+    // Every slot filled: a part not installed is its base class.
+    BoardParts parts_;
 };

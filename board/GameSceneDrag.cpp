@@ -60,9 +60,9 @@ bool GameScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
             break;
         }
     }
-    if (Block* special = items_->pieceAt(p)) {
+    if (Block* special = items().pieceAt(p)) {
         pickUp(special, p);
-        if (items_->isRemoverMode()) checkRemoveAble();
+        if (items().isRemoverMode()) checkRemoveAble();
         else checkDropAble();
     }
     if (dragged) SoundManager::getInstance()->playEffect(SOUND_PICK);
@@ -75,7 +75,7 @@ void GameScene::onTouchMoved(eng::Touch* touch, eng::Event* event)
     if (!dragged) return;
     resetBoardEffect();
     dragged->setPosition(convertToNodeSpace(touch->getLocation()) + LIFT);
-    if (items_->isRemoverMode()) checkRemoveAble();
+    if (items().isRemoverMode()) checkRemoveAble();
     else checkDropAble();
 }
 
@@ -94,18 +94,18 @@ void GameScene::onTouchEnded(eng::Touch* touch, eng::Event* event)
         resetPickBlockWithoutMulti();
         dragged = nullptr;
     }
-    items_->releaseDragged();
+    items().releaseDragged();
     dragged = nullptr;
 }
 
 // The rest of a move after a piece has landed, in its fixed order.
 void GameScene::finishDrop()
 {
-    const MoveOutcome move = items_->isItemPlusMode() ? items_->setDropBlockItemPlus() : setDropBlock(dragged, anchorIndexOf(dragged));
+    const MoveOutcome move = items().isItemPlusMode() ? items().setDropBlockItemPlus() : setDropBlock(dragged, anchorIndexOf(dragged));
     const int gain = move.scoreGain;
     settleMove(move);
     if (traySelectable) resetPickBlock(gain > 0);
-    tutorial_->afterMove();
+    tutorial().afterMove();
     if (isNeedMoreDPBlock()) {
         createDPBlock();
     } else if (isMulti() && isMyTurn()) {
@@ -134,7 +134,7 @@ void GameScene::settleMove(const MoveOutcome& move)
 void GameScene::finishRemoverDrop(const MoveOutcome& move, bool continuePiece)
 {
     settleMove(move);
-    if (continuePiece && items_->isContinueMode()) return;   // the loss test waits for the last continue piece
+    if (continuePiece && items().isContinueMode()) return;   // the loss test waits for the last continue piece
     if (!checkPlayAble()) showGameoverPopup();
 }
 
@@ -148,7 +148,7 @@ void GameScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)
 
 bool GameScene::checkDropAble()
 {
-    if (items_->isRemoverMode() || !hasCells(dragged)) return false;
+    if (items().isRemoverMode() || !hasCells(dragged)) return false;
     const eng::Vec2 anchor = anchorIndexOf(dragged);
     if (!board_.fits(dragged->piece(), ia(anchor), ib(anchor))) {
         dragged->resetShadow();

@@ -31,7 +31,7 @@ void GameScene::showOutcome(const MoveOutcome& move, bool byRemover)
     using namespace eng::act;
     bool cleared = false, iceBroken = false;
     for (const CellChange& change : move) {
-        Cell* c = cells[change.at.a][change.at.b];
+        Cell* c = cells[change.a][change.b];
         if (!c) continue;
         if (change.what == CellChange::ICE_BROKEN) {
             if (byRemover) {
@@ -58,7 +58,7 @@ void GameScene::showOutcome(const MoveOutcome& move, bool byRemover)
     }
     if (cleared) SoundManager::getInstance()->playEffect(SOUND_LINE_CLEAR);
     if (iceBroken) SoundManager::getInstance()->playEffect(SOUND_ICE_BREAK);
-    missions_->countMove(move);
+    missions().countMove(move);
 }
 
 // The ice bursts where the cell is; the effect removes itself when it has played.

@@ -9,26 +9,13 @@
 #include "services/SoundManager.h"
 #include "services/SpriteNumber.h"
 
-namespace {
-// A part that was not installed behaves as its base class.
-template <class Part>
-std::unique_ptr<Part> orBase(std::unique_ptr<Part> part)
+GameScene::GameScene(BoardParts parts) : parts_(std::move(parts))
 {
-    return part ? std::move(part) : std::make_unique<Part>();
-}
-} // namespace
-
-GameScene::GameScene(BoardParts parts)
-    : missions_(orBase(std::move(parts.missions))),
-      items_(orBase(std::move(parts.items))),
-      tutorial_(orBase(std::move(parts.tutorial))),
-      popups_(orBase(std::move(parts.popups))),
-      match_(orBase(std::move(parts.match)))
-{
-    for (BoardPart* part : {static_cast<BoardPart*>(missions_.get()), static_cast<BoardPart*>(items_.get()),
-                            static_cast<BoardPart*>(tutorial_.get()), static_cast<BoardPart*>(popups_.get()),
-                            static_cast<BoardPart*>(match_.get())})
-        part->board_ = this;
+    parts_.forEach([this](auto& slot) {
+        // A part that was not installed behaves as its base class.
+        if (!slot) slot = std::make_unique<typename std::decay_t<decltype(slot)>::element_type>();
+        slot->board_ = this;
+    });
     // Every board scene reseeds, so two games in a row differ.
     eng::Random::seed(uint32_t(eng::Clock::now()));
 }
@@ -58,5 +45,5 @@ void GameScene::refreshMissionInfo()
     if (scoreNumber) scoreNumber->setNum(score);
     // The saved best only changes at the end of the game; the bar runs ahead of it.
     if (bestNumber && PlayerInfo::getInstance()->getEndlessBestScore() < score) bestNumber->setNum(score);
-    missions_->refreshMissionInfo();
+    missions().refreshMissionInfo();
 }

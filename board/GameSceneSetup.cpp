@@ -174,7 +174,7 @@ void GameScene::drawSharedUI()
         addChild(board, 1);
     }
 
-    items_->drawItems();
+    items().drawItems();
 
     for (size_t i = 0; i < 3; ++i) {
         Block* piece = Block::create();
@@ -208,7 +208,7 @@ void GameScene::drawEndlessTopMenu()
 
 void GameScene::update(float dt)
 {
-    items_->update(dt);
+    items().update(dt);
 }
 
 void GameScene::onEnter()
@@ -225,7 +225,7 @@ void GameScene::onEnterTransitionDidFinish()
     else if (gm->isCorrectMode(MODE_ENDLESS)) showEndlessPopup();
 
     if (gm->isCorrectMode(MODE_MULTI)) return;   // the match start deals
-    tutorial_->dealFirstPieces();
+    tutorial().dealFirstPieces();
 }
 
 void GameScene::onExit()

@@ -63,7 +63,7 @@ void GameScene::createDPBlock()
 void GameScene::createDPBlock(const int* codes)
 {
     traySelectable = false;
-    const bool frozen = missions_->mission().dealsFrozenPieces(board_);
+    const bool frozen = missions().mission().dealsFrozenPieces(board_);
     for (size_t k = 0; k < 3; ++k) {
         Block* piece = tray[k];
         piece->createBlock(codes[k], frozen);
@@ -124,5 +124,5 @@ void GameScene::setDPBlockEnable()
 
 void GameScene::setDPBlockSelectAble(float)
 {
-    traySelectable = !(items_->isRemoverMode() || items_->isItemPlusMode());
+    traySelectable = !(items().isRemoverMode() || items().isItemPlusMode());
 }

@@ -4,7 +4,6 @@
 #include <strings.h>
 
 namespace {
-Adapter* instance = nullptr;
 HostCalls nullHost;
 HostCalls* host = &nullHost;
 
@@ -22,18 +21,6 @@ bool startsWith(const char* text, const char* prefix)
     return strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
 } // namespace
-
-Adapter* Adapter::getInstance()
-{
-    if (!instance) instance = new Adapter();
-    return instance;
-}
-
-void Adapter::removeInstance()
-{
-    if (instance) instance->release();
-    instance = nullptr;
-}
 
 void Adapter::setHost(HostCalls* h) { host = h ? h : &nullHost; }
 HostCalls* Adapter::getHost() { return host; }

@@ -6,15 +6,12 @@
 // above the screens because it changes scenes.
 #include "bridge/HostCalls.h"
 #include "bridge/Message.h"
-#include "engine/Ref.h"
 
 #include <string>
 
-class Adapter : public eng::Ref {
+// Every member is static: there is no instance to make.
+class Adapter {
 public:
-    static Adapter* getInstance();
-    static void removeInstance();
-
     // Not owned; nullptr restores the null host.
     static void setHost(HostCalls* host);
     static HostCalls* getHost();

@@ -23,7 +23,6 @@ public:
     bool isCashTab() const { return cashTab; }
     int getShownGold() const { return gold.shown(); }
     eng::Node* getCashPage() const { return cashPage; }
-    eng::Node* getItemPage() const { return itemPage; }
     // The description pictures' language: one of the shipped codes, or "en".
     static std::string descriptionLanguage(const char* code);
 

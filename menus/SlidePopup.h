@@ -28,7 +28,6 @@ public:
     bool isMoving() const { return moving; }
     bool isShowingSignOut() const { return showingSignOut; }
     Button* getDimLayer() const { return dimLayer; }
-    Button* getSignButton() const { return signButton; }
 
 private:
     void showSignButton(bool signOut);

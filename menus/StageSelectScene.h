@@ -45,7 +45,6 @@ public:
     bool isTouching() const { return touching; }
     StageButton* getTile(int column, int row) const { return tiles[row][column]; }
     StageButton* getPressedTile() const { return pressed; }
-    eng::Node* getScrollContainer() const { return container; }
     StageSelectUI* getTopBar() const { return topBar; }
     int getAppliedColor() const { return background.applied(); }
 

@@ -12,8 +12,6 @@ public:
     // Play (33) or the back key (1) remove the popup at once.
     void callback_btn(Button* button, TAG_BTN tag) override;
 
-    SpriteNumber* getBestNumber() const { return best; }
-
 private:
     EndlessPopup() = default;
     SpriteNumber* best = nullptr;

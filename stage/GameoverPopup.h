@@ -44,15 +44,9 @@ public:
     void showGameoverTitle(bool showResult);
     void callback_btn(Button* button, TAG_BTN tag) override;
 
-    bool isShowingResult() const { return showingResult; }
     bool isShowingBoard() const;
-    // False while the frame is opening or switching views: presses wait.
-    bool isSettled() const { return !switching; }
     const MissionFigures& figures() const { return mission; }
-    const GameResult& getResult() const { return result; }
     eng::Node* getResultView() const { return resultView; }
-    eng::Node* getContinueView() const { return continueView; }
-    eng::Node* getBoardView() const { return boardView; }
     eng::Node* getRewardPicture() const { return rewardPicture; }
     // "opening", "result", "continue", "switching" or "board".
     std::string currentView() const override;

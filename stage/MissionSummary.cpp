@@ -1,5 +1,6 @@
 #include "stage/MissionSummary.h"
 
+#include "board/model/MissionState.h"
 #include "engine/Sprite.h"
 #include "services/SpriteNumber.h"
 
@@ -65,18 +66,18 @@ float colourEntryX(int i, int n)
 void drawMissionSummary(eng::Node* view, const MissionFigures& f, bool remaining)
 {
     switch (f.type) {
-    case 1:
+    case MISSION_SCORE:
         addGauge(view, f.score, f.scoreGoal);
         break;
-    case 2:
+    case MISSION_LIFE:
         addPicture(view, "res/ingame/hexa_hp.webp", 330);
         addCount(view, remaining ? f.lifeLeft : f.lifeTotal, 380);
         break;
-    case 4:
+    case MISSION_ICE:
         addPicture(view, "res/ingame/hexa_ice.webp", 330);
         addCount(view, remaining ? f.iceLeft : f.iceTotal, 380);
         break;
-    case 8: {
+    case MISSION_COLOR: {
         const int n = f.shownColours();
         int i = 0;
         for (size_t k = 0; k < f.colorShown.size(); ++k) {

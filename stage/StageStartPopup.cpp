@@ -79,10 +79,10 @@ void StageStartPopup::closePopup(float)
 std::string StageStartPopup::currentView() const
 {
     switch (mission.type) {
-    case 1: return "score";
-    case 2: return "life";
-    case 4: return "ice";
-    case 8: return "color";
+    case MISSION_SCORE: return "score";
+    case MISSION_LIFE: return "life";
+    case MISSION_ICE: return "ice";
+    case MISSION_COLOR: return "color";
     default: return "none";
     }
 }

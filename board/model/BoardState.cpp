@@ -89,7 +89,7 @@ void BoardState::reset(int side)
 
 const CellState& BoardState::at(int a, int b) const
 {
-    static const CellState OFF_BOARD{CELL_EMPTY, 0, false, false};
+    static const CellState OFF_BOARD{CELL_EMPTY, false, false, 0};
     return onBoard(a, b) ? cells_[size_t(HexMetrics::slot(a, b))] : OFF_BOARD;
 }
 
@@ -104,7 +104,7 @@ void BoardState::refreshBit(int a, int b)
 void BoardState::setContent(int a, int b, int code, int hits)
 {
     if (!onBoard(a, b)) return;
-    cell(a, b).code = code;
+    cell(a, b).code = int16_t(code);
     cell(a, b).hits = hits;
     refreshBit(a, b);
 }
@@ -135,12 +135,17 @@ bool BoardState::fits(const Piece& piece, int a, int b) const
     return true;
 }
 
-CellMask BoardState::fitAnchors(int code) const
+CellMask BoardState::anchorsOn(int side, CellMask free, int code)
 {
-    const FitShape& f = tablesOf(m_.side).shapes[size_t(Piece::shapeIndex(code))];
-    CellMask m = f.legal;
-    for (int i = 0; i < f.count; ++i) m &= shifted(free_, f.shift[i]);
+    const FitShape& f = tablesOf(HexMetrics::of(side).side).shapes[size_t(Piece::shapeIndex(code))];
+    CellMask m = f.legal & free;   // every shape's anchor cell has offset 0
+    for (int i = 1; i < f.count && m; ++i) m &= shifted(free, f.shift[i]);
     return m;
+}
+
+CellMask BoardState::boardMask() const
+{
+    return tablesOf(m_.side).board;
 }
 
 bool BoardState::fitsAnywhere(int code) const
@@ -179,7 +184,7 @@ MoveOutcome BoardState::place(const Piece& piece, int a, int b)
     for (int i = 0; i < s.count; ++i) {
         const int x = a + s.dx[i], y = b + s.dy[i];
         CellState& c = cell(x, y);
-        c.code = piece.colour();
+        c.code = int16_t(piece.colour());
         c.hits = 1;
         if (piece.frozen) c.frozen = true;
         refreshBit(x, y);
@@ -242,7 +247,7 @@ void BoardState::resolveLines(MoveOutcome& out)
 void BoardState::takeHits(int a, int b, int hits, MoveOutcome& out)
 {
     CellState& c = cell(a, b);
-    CellChange change{{int8_t(a), int8_t(b)}, CellChange::HIT, c.code, 0};
+    CellChange change{int8_t(a), int8_t(b), CellChange::HIT, c.code, 0};
     if (c.frozen) {
         c.frozen = false;
         change.what = CellChange::ICE_BROKEN;
@@ -287,10 +292,11 @@ bool BoardState::anyFilled() const
 
 int BoardState::hpHitsLeft() const
 {
+    // An hp block with no hits left holds none: only filled cells count.
     long long sum = 0;
-    forEachCell(tablesOf(m_.side).board, [&](int a, int b) {
-        const CellState& c = at(a, b);
-        if (c.code == CELL_HP) sum += std::max(c.hits, 0);
+    forEachCell(filled_, [&](int a, int b) {
+        const CellState& c = cells_[size_t(HexMetrics::slot(a, b))];
+        if (c.code == CELL_HP) sum += c.hits;
     });
     // A map's hits are any 32-bit numbers; their sum must not wrap.
     return int(std::min<long long>(sum, INT_MAX));

@@ -16,11 +16,13 @@
 // One bit per table position, bit HexMetrics::slot(a, b). 121 positions fit.
 using CellMask = unsigned __int128;
 
+// Eight bytes, so a whole board copies in a few cache lines (the autoplayers
+// try every move on a copy).
 struct CellState {
-    int code = CELL_EMPTY;   // CELL_EMPTY, a colour 0 .. 8 or CELL_HP
-    int hits = 0;            // filled while above 0
-    bool frozen = false;     // an ice cover: the next hit breaks the ice instead
-    bool usable = true;      // the tutorial closes cells a piece may not go to
+    int16_t code = CELL_EMPTY;   // CELL_EMPTY, a colour 0 .. 8 or CELL_HP
+    bool frozen = false;         // an ice cover: the next hit breaks the ice instead
+    bool usable = true;          // the tutorial closes cells a piece may not go to
+    int hits = 0;                // filled while above 0
     bool filled() const { return hits > 0; }
     bool operator==(const CellState& o) const
     {
@@ -57,7 +59,11 @@ public:
     // Whether `piece` fits with its anchor cell on (a, b).
     bool fits(const Piece& piece, int a, int b) const;
     // Every anchor at which the piece's shape fits, as bits of a CellMask.
-    CellMask fitAnchors(int code) const;
+    CellMask fitAnchors(int code) const { return anchorsOn(m_.side, free_, code); }
+    // The same test against any mask of free cells on a board of side `side`.
+    static CellMask anchorsOn(int side, CellMask free, int code);
+    // The board's cells as a mask.
+    CellMask boardMask() const;
     bool fitsAnywhere(int code) const;
     // Whether some piece of the tray fits somewhere (empty slots are skipped):
     // a game with none is over.

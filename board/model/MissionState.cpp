@@ -64,14 +64,9 @@ bool MissionState::dealsFrozenPieces(const BoardState& board) const
     return type == MISSION_ICE && !board.anyFrozen();
 }
 
-BoardPos MissionState::growIce(BoardState& board, RandomState& rng)
+int MissionState::iceCandidates(const BoardState& board, BoardPos* out)
 {
-    if (iceBroken) {
-        iceBroken = false;
-        return {};
-    }
     const HexMetrics& m = board.metrics();
-    BoardPos candidates[HexMetrics::TABLE];
     int count = 0;
     for (int a = 0; a < m.size; ++a)
         for (int b = 0; b < m.size; ++b) {
@@ -81,14 +76,11 @@ BoardPos MissionState::growIce(BoardState& board, RandomState& rng)
             const int n = m.neighbours(a, b, next);
             for (int i = 0; i < n; ++i)
                 if (board.at(next[i].a, next[i].b).frozen) {
-                    candidates[count++] = {int8_t(a), int8_t(b)};
+                    out[count++] = {int8_t(a), int8_t(b)};
                     break;
                 }
         }
-    if (count == 0) return {};
-    const BoardPos p = candidates[rng.next() % count];
-    board.setFrozen(p.a, p.b, true);
-    return p;
+    return count;
 }
 
 bool MissionState::operator==(const MissionState& o) const

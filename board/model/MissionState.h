@@ -41,7 +41,22 @@ struct MissionState {
     bool dealsFrozenPieces(const BoardState& board) const;
     // After a move: unless ice broke since the last call, one content cell
     // beside ice freezes, picked at random. Returns it (invalid when none).
-    BoardPos growIce(BoardState& board, RandomState& rng);
+    template <class Rng>
+    BoardPos growIce(BoardState& board, Rng& rng)
+    {
+        if (iceBroken) {
+            iceBroken = false;
+            return {};
+        }
+        BoardPos candidates[HexMetrics::TABLE];
+        const int count = iceCandidates(board, candidates);
+        if (count == 0) return {};
+        const BoardPos p = candidates[rng.below(count)];
+        board.setFrozen(p.a, p.b, true);
+        return p;
+    }
+    // The content cells beside ice that are not frozen, first index then second.
+    static int iceCandidates(const BoardState& board, BoardPos* out);
 
     bool operator==(const MissionState& o) const;
 };

@@ -7,9 +7,11 @@
 
 #include <array>
 
+// The small records below have no default values, so an outcome's arrays
+// cost nothing to make; only the first `count` entries are ever read.
 struct LineRef {
-    int8_t kind = 0;   // HexMetrics line kinds 0, 1, 2
-    int8_t key = 0;    // k of that kind (a, b or a + b)
+    int8_t kind;   // HexMetrics line kinds 0, 1, 2
+    int8_t key;    // k of that kind (a, b or a + b)
 };
 
 // One board cell that a move took a hit, an ice cover or its content from.
@@ -19,10 +21,12 @@ struct CellChange {
         ICE_BROKEN,   // its ice cover broke; the content stays
         CLEARED,      // its content is gone
     };
-    BoardPos at;
-    What what = HIT;
-    int code = CELL_EMPTY;   // the content before the move
-    int hitsLeft = 0;        // hits after the hit (0 or below for a cell that cleared)
+    int8_t a, b;    // the cell
+    What what;
+    int code;       // the content before the move
+    int hitsLeft;   // hits after the hit (0 or below for a cell that cleared)
+
+    BoardPos at() const { return {a, b}; }
 };
 
 struct MoveOutcome {
@@ -30,14 +34,14 @@ struct MoveOutcome {
     bool done = false;
     // Cells the piece filled, in the piece's slot order.
     int placedCount = 0;
-    std::array<BoardPos, PieceShape::MAX_CELLS> placed{};
+    std::array<BoardPos, PieceShape::MAX_CELLS> placed;
     // Lines completed by the move, kinds in order, keys rising.
     int lineCount = 0;
-    std::array<LineRef, 3 * HexMetrics::MAX_SIZE> lines{};
+    std::array<LineRef, 3 * HexMetrics::MAX_SIZE> lines;
     // Every cell hit, broken or cleared, in the order the board resolved them
     // (first index, then second).
     int changeCount = 0;
-    std::array<CellChange, HexMetrics::TABLE> changes{};
+    std::array<CellChange, HexMetrics::TABLE> changes;
 
     int cleared = 0;     // cells whose content went
     int hpHits = 0;      // hits taken off hp blocks

@@ -51,11 +51,7 @@ protected:
         auto owned = std::make_unique<Part>();
         part = owned.get();
         BoardParts parts;
-        if constexpr (std::is_base_of_v<BoardMissions, Part>) parts.missions = std::move(owned);
-        else if constexpr (std::is_base_of_v<BoardItems, Part>) parts.items = std::move(owned);
-        else if constexpr (std::is_base_of_v<BoardTutorial, Part>) parts.tutorial = std::move(owned);
-        else if constexpr (std::is_base_of_v<BoardPopups, Part>) parts.popups = std::move(owned);
-        else parts.match = std::move(owned);
+        parts.install(std::move(owned));
         return start(mode, boardLine, std::move(parts));
     }
 

@@ -159,7 +159,7 @@ TEST(Place, ClearsLinesAndScoresWithTheMultiLineFactor)
         EXPECT_FALSE(s.anyFilled()) << c.name;
         // The changes come first index first, then second.
         for (int i = 1; i < o.changeCount; ++i) {
-            const BoardPos p = o.changes[size_t(i - 1)].at, q = o.changes[size_t(i)].at;
+            const BoardPos p = o.changes[size_t(i - 1)].at(), q = o.changes[size_t(i)].at();
             EXPECT_TRUE(p.a < q.a || (p.a == q.a && p.b < q.b)) << c.name;
         }
     }
@@ -265,8 +265,8 @@ TEST(Missions, CountOutcomesAndSpreadIceBesideIce)
     EXPECT_TRUE(s.at(4, 5).frozen);
 
     MoveOutcome o;
-    o.changes[0] = {{4, 4}, CellChange::ICE_BROKEN, 3, 1};
-    o.changes[1] = {{0, 8}, CellChange::CLEARED, 2, 0};
+    o.changes[0] = {4, 4, CellChange::ICE_BROKEN, 3, 1};
+    o.changes[1] = {0, 8, CellChange::CLEARED, 2, 0};
     o.changeCount = 2;
     m.count(o);
     EXPECT_EQ(m.colorLeft[2], 4);

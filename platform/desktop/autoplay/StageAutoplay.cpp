@@ -25,52 +25,20 @@
 
 namespace {
 
-// The board and mission as the bot sees them.
-stagebot::State look(const GameScene* g)
-{
-    stagebot::State s;
-    s.code.fill(Cell::CELL_EMPTY);
-    const BoardState& board = g->state();
-    for (int a = 0; a < board.size(); ++a)
-        for (int b = 0; b < board.size(); ++b) {
-            if (!board.onBoard(a, b)) continue;
-            const CellState& c = board.at(a, b);
-            const int i = a * stagebot::N + b;
-            const stagebot::Mask bit = stagebot::Mask(1) << i;
-            if (c.filled()) s.filled |= bit;
-            if (c.frozen) s.frozen |= bit;
-            if (c.usable) s.usable |= bit;
-            s.code[size_t(i)] = c.code;
-            s.hits[size_t(i)] = c.hits;
-        }
-    s.score = g->getScore();
-    const MissionState& m = g->missions().mission();
-    s.missionType = m.type;
-    s.scoreGoal = m.scoreGoal;
-    s.iceLeft = m.iceLeft;
-    s.colorLeft = m.colorLeft;
-    for (int c : m.colorShown)
-        if (c >= 0 && c < MissionState::COLOURS) s.shown[size_t(c)] = true;
-    return s;
-}
-
+// The board and mission as the bot sees them: the rules' own values.
 stagebot::Move choose(const GameScene* g)
 {
-    std::array<stagebot::Piece, 3> tray;
-    for (int k = 0; k < 3; ++k) {
-        const Piece p = g->trayPieces()[size_t(k)];
-        if (!p.empty()) tray[size_t(k)] = {p.code, p.frozen};
-    }
-    return stagebot::choose(stagebot::Geometry::of(GameScene::BOARD_LINE), look(g), tray);
+    const stagebot::State s{g->state(), g->missions().mission(), g->getScore()};
+    return stagebot::choose(stagebot::Geometry::of(GameScene::BOARD_LINE), s, g->trayPieces());
 }
 
 const char* missionName(int type)
 {
     switch (type) {
-    case 1: return "score";
-    case 2: return "life";
-    case 4: return "ice";
-    case 8: return "colour";
+    case MISSION_SCORE: return "score";
+    case MISSION_LIFE: return "life";
+    case MISSION_ICE: return "ice";
+    case MISSION_COLOR: return "colour";
     default: return "none";
     }
 }

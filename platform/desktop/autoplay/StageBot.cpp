@@ -1,7 +1,6 @@
 #include "platform/desktop/autoplay/StageBot.h"
 
-#include "board/Block.h"
-#include "board/Cell.h"
+#include "board/model/Supply.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,9 +64,9 @@ Geometry::Geometry(int boardLine) : line(boardLine), size(2 * boardLine - 1)
         for (int b = 0; b < size; ++b)
             for (auto& d : DIRS)
                 if (inside(a + d[0], b + d[1])) neighbours[size_t(a * N + b)] |= bit(a + d[0], b + d[1]);
-    const auto& codes = Block::dealCodes();
+    const auto& codes = Piece::dealCodes();
     for (size_t k = 0; k < codes.size(); ++k) {
-        const Block::Shape& s = Block::shapeOf(codes[k]);
+        const PieceShape& s = Piece::shapeOf(codes[k]);
         for (int a = 0; a < size; ++a)
             for (int b = 0; b < size; ++b) {
                 Mask m = 0;
@@ -77,7 +76,6 @@ Geometry::Geometry(int boardLine) : line(boardLine), size(2 * boardLine - 1)
                     if (ok) m |= bit(a + s.dx[i], b + s.dy[i]);
                 }
                 placements[k][size_t(a * N + b)] = ok ? m : 0;
-                if (ok) onBoard[k].push_back(m);
             }
         // Single 7 %, flower 5 %, the rest shared by seven families and their shapes.
         const int family = codes[k] / 100;
@@ -94,81 +92,23 @@ const Geometry& Geometry::of(int boardLine)
 
 int Geometry::codeIndex(int code)
 {
-    const auto& codes = Block::dealCodes();
+    const auto& codes = Piece::dealCodes();
     const auto it = std::find(codes.begin(), codes.end(), code);
     return it == codes.end() ? 0 : int(it - codes.begin());
 }
 
-bool Geometry::fitsSomewhere(Mask filled, int k) const
-{
-    for (Mask p : onBoard[size_t(k)])
-        if (!(p & filled)) return true;
-    return false;
-}
-
-int State::hpHits() const
-{
-    int n = 0;
-    forBits(filled, [&](int i) {
-        if (code[size_t(i)] == Cell::CELL_HP) n += hits[size_t(i)];
-    });
-    return n;
-}
-
-bool State::won() const
-{
-    switch (missionType) {
-    case 1: return score >= scoreGoal;
-    case 2: return hpHits() == 0;
-    case 4: return iceLeft == 0;
-    case 8: return std::all_of(colorLeft.begin(), colorLeft.end(), [](int n) { return n <= 0; });
-    default: return false;
-    }
-}
-
-Outcome drop(const Geometry& geo, State& s, Mask cells, int colour, bool frozen)
+Outcome drop(State& s, const Piece& piece, int a, int b)
 {
     Outcome o;
-    s.filled |= cells;
-    if (frozen) s.frozen |= cells;
-    forBits(cells, [&](int i) {
-        s.code[size_t(i)] = colour;
-        s.hits[size_t(i)] = 1;
-    });
-    std::array<int, CELLS> lineHits{};
-    int lines = 0;
-    Mask hit = 0;
-    for (Mask l : geo.lines) {
-        if ((l & s.filled) != l) continue;
-        ++lines;
-        hit |= l;
-        forBits(l, [&](int i) { ++lineHits[size_t(i)]; });
-    }
-    int cleared = 0;
-    forBits(hit, [&](int i) {
-        const Mask b = bit(i);
-        const size_t k = size_t(i);
-        if (s.frozen & b) {   // the ice takes every hit of this check
-            s.frozen &= ~b;
-            ++o.breaks;
-            return;
-        }
-        if (s.code[k] == Cell::CELL_HP) o.hpHits += std::min(lineHits[k], s.hits[k]);
-        s.hits[k] -= lineHits[k];
-        if (s.hits[k] >= 1) return;
-        const int c = s.code[k];
-        if (c >= 0 && c < 9 && s.shown[size_t(c)] && s.colorLeft[size_t(c)] > 0) {
-            --s.colorLeft[size_t(c)];
-            ++o.colourCleared;
-        }
-        s.filled &= ~b;
-        s.code[k] = Cell::CELL_EMPTY;
-        s.hits[k] = 0;
-        ++cleared;
-    });
-    o.gain = popcount(cells) + cleared * (lines >= 2 ? lines + 1 : 1);
+    const std::array<int, 9> before = s.mission.colorLeft;
+    const MoveOutcome move = s.board.place(piece, a, b);
+    s.mission.count(move);
+    s.mission.refresh(s.board);
+    for (size_t c = 0; c < before.size(); ++c) o.colourCleared += before[c] - s.mission.colorLeft[c];
+    o.gain = move.scoreGain;
+    o.breaks = move.iceBroken;
+    o.hpHits = move.hpHits;
     s.score += o.gain;
-    s.iceLeft = std::max(s.iceLeft - o.breaks, 0);
     return o;
 }
 
@@ -176,16 +116,18 @@ namespace {
 
 // How well a board keeps room for what is still to come: the tray pieces left
 // must still fit, and the shapes a deal brings should have places to go.
-long long room(const Geometry& geo, Mask filled, const std::array<int, 3>& rest, int restCount)
+long long room(const Geometry& geo, const BoardState& board, const std::array<int, 3>& rest, int restCount)
 {
+    const Mask filled = board.filledMask();
     long long value = 0;
     for (int r = 0; r < restCount; ++r)
-        if (!geo.fitsSomewhere(filled, rest[size_t(r)])) value -= STRANDED_PIECE;
+        if (!board.fitsAnywhere(rest[size_t(r)])) value -= STRANDED_PIECE;
+    // Places for each dealt shape on the cells not filled (the tutorial's
+    // closed cells count as open here), up to ENOUGH_PLACES.
     long long mobility = 0;
+    const Mask open = board.boardMask() & ~filled;
     for (size_t k = 0; k < geo.dealShare.size(); ++k) {
-        int places = 0;
-        for (Mask p : geo.onBoard[k])
-            if (!(p & filled) && ++places >= ENOUGH_PLACES) break;
+        const int places = std::min(popcount(BoardState::anchorsOn(board.side(), open, Piece::dealCodes()[k])), ENOUGH_PLACES);
         if (places > 0) mobility += geo.dealShare[k] * (ENOUGH_PLACES + places);
     }
     value += mobility / 3;
@@ -208,7 +150,8 @@ int contacts(const Geometry& geo, Mask filled, Mask cells)
 
 Move choose(const Geometry& geo, const State& s, const std::array<Piece, 3>& tray)
 {
-    const bool iceOnBoard = s.frozen != 0;
+    const bool iceOnBoard = s.board.anyFrozen();
+    const Mask filled = s.board.filledMask();
     Move best;
     long long bestValue = 0;
     for (int slot = 0; slot < 3; ++slot) {
@@ -218,28 +161,28 @@ Move choose(const Geometry& geo, const State& s, const std::array<Piece, 3>& tra
         std::array<int, 3> rest{};
         int restCount = 0;
         for (int other = 0; other < 3; ++other)
-            if (other != slot && tray[size_t(other)].code >= 0) rest[size_t(restCount++)] = Geometry::codeIndex(tray[size_t(other)].code);
-        for (int i = 0; i < CELLS; ++i) {
+            if (other != slot && tray[size_t(other)].code >= 0) rest[size_t(restCount++)] = tray[size_t(other)].code;
+        forEachCell(s.board.fitAnchors(piece.code), [&](int a, int b) {
+            const int i = a * N + b;
             const Mask cells = geo.placements[size_t(k)][size_t(i)];
-            if (!cells || (cells & s.filled) || (cells & ~s.usable)) continue;
             State after = s;
-            const Outcome o = drop(geo, after, cells, piece.code / 100, piece.frozen);
+            const Outcome o = drop(after, piece, a, b);
             long long value = after.won() ? WIN : 0;
             value += PER_POINT * o.gain;
-            switch (s.missionType) {
-            case 2: value += PER_HP_HIT * o.hpHits; break;
-            case 4: value += PER_BREAK * o.breaks; break;
-            case 8: value += PER_COLOUR_CELL * o.colourCleared; break;
+            switch (s.mission.type) {
+            case MISSION_LIFE: value += PER_HP_HIT * o.hpHits; break;
+            case MISSION_ICE: value += PER_BREAK * o.breaks; break;
+            case MISSION_COLOR: value += PER_COLOUR_CELL * o.colourCleared; break;
             default: break;
             }
-            if (iceOnBoard && o.breaks == 0) value -= s.missionType == 4 ? SPREAD / 4 : SPREAD;
-            value += PER_CONTACT * contacts(geo, s.filled | cells, cells);
-            value += room(geo, after.filled, rest, restCount);
+            if (iceOnBoard && o.breaks == 0) value -= s.mission.type == MISSION_ICE ? SPREAD / 4 : SPREAD;
+            value += PER_CONTACT * contacts(geo, filled | cells, cells);
+            value += room(geo, after.board, rest, restCount);
             if (best.slot < 0 || value > bestValue) {
                 best = {slot, i};
                 bestValue = value;
             }
-        }
+        });
     }
     return best;
 }
@@ -259,117 +202,60 @@ struct Rng {
     }
 };
 
-int cellCount(int code)
+void deal(const State& s, Rng& rng, std::array<Piece, 3>& tray)
 {
-    return Block::shapeOf(code).count;
-}
-
-// The board's random draw of one piece code.
-int pickBlockType(Rng& rng, int limit, int score)
-{
-    if (limit < 2) return 0;
-    const int r = rng.below(100);
-    if (r < 7) return 0;
-    const int t = limit < 7 ? 7 : score > 9999 ? 22 : score > 4999 ? 17 : 12;
-    if (r < t) return 100;
-    const int d = rng.below(7);
-    if (d == 0) return 200;
-    if (d == 1) return 300 + rng.below(4);
-    if (d == 5) return 700 + rng.below(6);
-    return (d + 2) * 100 + rng.below(3);
-}
-
-void deal(const Geometry& geo, const State& s, Rng& rng, std::array<Piece, 3>& tray)
-{
-    const int limit = s.score < 5001 ? 11 : s.score < 10000 ? 18 : 28;
-    int t[3] = {0, 0, 0};
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        t[0] = pickBlockType(rng, limit, s.score);
-        t[1] = pickBlockType(rng, limit - cellCount(t[0]) + 1, s.score);
-        t[2] = pickBlockType(rng, limit - cellCount(t[0]) - cellCount(t[1]) + 2, s.score);
-        if (std::any_of(t, t + 3, [&](int c) { return geo.fitsSomewhere(s.filled, Geometry::codeIndex(c)); })) break;
-        t[0] = t[1] = t[2] = 0;
-    }
-    // The ice mission deals frozen pieces while the board holds no ice.
-    const bool frozen = s.missionType == 4 && s.frozen == 0;
-    for (int k = 0; k < 3; ++k) tray[size_t(k)] = Piece{t[k], frozen};
-}
-
-// After a move that broke no ice: one content cell beside ice freezes.
-void spreadIce(const Geometry& geo, State& s, Rng& rng)
-{
-    int candidates[CELLS];
-    int count = 0;
-    for (int a = 0; a < geo.size; ++a)
-        for (int b = 0; b < geo.size; ++b) {
-            const int i = a * N + b;
-            const Mask m = bit(i);
-            if (!(geo.exists & m) || s.code[size_t(i)] == Cell::CELL_EMPTY || (s.frozen & m)) continue;
-            if (geo.neighbours[size_t(i)] & s.frozen) candidates[count++] = i;
-        }
-    if (count > 0) s.frozen |= bit(candidates[rng.below(count)]);
-}
-
-bool anyFits(const Geometry& geo, const State& s, const std::array<Piece, 3>& tray)
-{
-    return std::any_of(tray.begin(), tray.end(), [&](const Piece& p) {
-        return p.code >= 0 && geo.fitsSomewhere(s.filled, Geometry::codeIndex(p.code));
-    });
+    const std::array<int, 3> codes = supply::deal(s.board, rng, s.score);
+    const bool frozen = s.mission.dealsFrozenPieces(s.board);
+    for (int k = 0; k < 3; ++k) tray[size_t(k)] = Piece{codes[size_t(k)], frozen};
 }
 
 } // namespace
 
 Game play(const MapData& map, uint64_t seed, bool open, int maxMoves)
 {
-    const Geometry& geo = Geometry::of(map.boardLine);
     State s;
-    s.usable = geo.exists;
-    s.code.fill(Cell::CELL_EMPTY);
-    for (int a = 0; a < geo.size; ++a)
-        for (int b = 0; b < geo.size; ++b) {
+    s.board.reset(map.boardLine);
+    for (int a = 0; a < s.board.size(); ++a)
+        for (int b = 0; b < s.board.size(); ++b) {
             const MapCell& c = map.cells[size_t(a)][size_t(b)];
-            if (c.code == Cell::CELL_EMPTY || !MapData::inHexagon(map.boardLine, a, b)) continue;
-            const size_t i = size_t(a * N + b);
-            s.filled |= bit(int(i));
-            if (c.frozen) s.frozen |= bit(int(i));
-            s.code[i] = c.code;
-            s.hits[i] = c.hits;
+            if (c.code == CELL_EMPTY || !s.board.onBoard(a, b)) continue;
+            s.board.setContent(a, b, c.code, c.hits);
+            s.board.setFrozen(a, b, c.frozen);
         }
-    s.missionType = map.missionType;
-    constexpr int OUT_OF_REACH = 1'000'000;
-    s.scoreGoal = open ? OUT_OF_REACH : map.scoreGoal;
-    s.iceLeft = open ? OUT_OF_REACH : map.iceGoal;
-    for (int c = 0, n = 0; c < 9; ++c)
-        if (map.colorGoals[size_t(c)] > 0 && n < 3) {
-            s.shown[size_t(c)] = true;
-            s.colorLeft[size_t(c)] = open ? OUT_OF_REACH : map.colorGoals[size_t(c)];
-            ++n;
-        }
+    s.mission.start(map.missionType, map.scoreGoal, map.iceGoal, map.colorGoals, s.board);
+    // Only the shown colours count towards the goal here.
+    for (int c = 0; c < MissionState::COLOURS; ++c)
+        if (!s.mission.isShown(c)) s.mission.colorLeft[size_t(c)] = 0;
+    if (open) {
+        constexpr int OUT_OF_REACH = 1'000'000;
+        s.mission.scoreGoal = s.mission.iceLeft = OUT_OF_REACH;
+        for (int c = 0; c < MissionState::COLOURS; ++c)
+            if (s.mission.isShown(c)) s.mission.colorLeft[size_t(c)] = OUT_OF_REACH;
+    }
 
     Game g;
     Rng rng{seed * 0x2545F4914F6CDD1Dull + 1};
     std::array<Piece, 3> tray;
-    deal(geo, s, rng, tray);
-    while (g.moves < maxMoves && anyFits(geo, s, tray)) {
-        const Move m = choose(geo, s, tray);
+    deal(s, rng, tray);
+    while (g.moves < maxMoves && s.board.anyFit(tray)) {
+        const Move m = choose(Geometry::of(s.board.side()), s, tray);
         if (m.slot < 0) break;
         Piece& piece = tray[size_t(m.slot)];
-        const Mask cells = geo.placements[size_t(Geometry::codeIndex(piece.code))][size_t(m.anchor)];
-        const std::array<int, 9> before = s.colorLeft;
-        const Outcome o = drop(geo, s, cells, piece.code / 100, piece.frozen);
-        piece.code = -1;
+        const std::array<int, 9> before = s.mission.colorLeft;
+        const Outcome o = drop(s, piece, m.anchor / N, m.anchor % N);
+        piece = Piece{};
         ++g.moves;
         g.breaks += o.breaks;
-        for (int c = 0; c < 9; ++c) g.cleared[size_t(c)] += before[size_t(c)] - s.colorLeft[size_t(c)];
-        if (o.breaks == 0) spreadIce(geo, s, rng);
+        for (int c = 0; c < 9; ++c) g.cleared[size_t(c)] += before[size_t(c)] - s.mission.colorLeft[size_t(c)];
+        s.mission.growIce(s.board, rng);
         if (s.won()) {
             g.won = true;
             break;
         }
-        if (std::all_of(tray.begin(), tray.end(), [](const Piece& p) { return p.code < 0; })) deal(geo, s, rng, tray);
+        if (std::all_of(tray.begin(), tray.end(), [](const Piece& p) { return p.empty(); })) deal(s, rng, tray);
     }
     g.score = s.score;
-    g.hpLeft = s.hpHits();
+    g.hpLeft = s.board.hpHitsLeft();
     return g;
 }
 

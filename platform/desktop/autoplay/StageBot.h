@@ -1,10 +1,13 @@
 #pragma once
-// The stage autoplayer's head: the board as bits, the rules of one drop, a
-// move choice that works towards the mission, and whole games played on the
-// model alone. The autoplayer asks it for each move it makes through the real
-// scene; the stage generator plays it on the model to set each stage's goals.
+// The stage autoplayer's head: a move choice that works towards the mission,
+// and whole games played on the board model alone (the rules are the model's:
+// BoardState::place, supply::deal, MissionState). The autoplayer asks it for
+// each move it makes through the real scene; the stage generator plays it on
+// the model to set each stage's goals.
 //
 // Values are whole numbers, so a choice is the same on every machine.
+#include "board/model/BoardState.h"
+#include "board/model/MissionState.h"
 #include "stage/MapFile.h"
 
 #include <array>
@@ -13,8 +16,8 @@
 
 namespace stagebot {
 
-using Mask = unsigned __int128;
-constexpr int N = 11;          // the cell table is 11 x 11; position a * N + b
+using Mask = CellMask;
+constexpr int N = HexMetrics::MAX_SIZE;   // position a * N + b, as the model's masks
 constexpr int CELLS = N * N;
 
 // Shapes, lines and neighbourhoods of one board side.
@@ -25,14 +28,11 @@ struct Geometry {
     std::array<Mask, CELLS> neighbours{};
     // Every placement of every dealt shape: [code index][anchor], 0 where it leaves the board.
     std::array<std::array<Mask, CELLS>, 25> placements{};
-    // The same without the ones that leave the board.
-    std::array<std::vector<Mask>, 25> onBoard;
     // How often a deal brings each shape, per 10,000 (below a score of 5000).
     std::array<int, 25> dealShare{};
 
     static const Geometry& of(int boardLine);
     static int codeIndex(int code);
-    bool fitsSomewhere(Mask filled, int codeIndex) const;
 
 private:
     explicit Geometry(int boardLine);
@@ -40,28 +40,21 @@ private:
 
 // What a player can see of the board and the mission.
 struct State {
-    Mask filled = 0, frozen = 0, usable = 0;
-    std::array<int, CELLS> code{}, hits{};
-    int missionType = 0;
-    int score = 0, scoreGoal = 0, iceLeft = 0;
-    std::array<int, 9> colorLeft{};
-    std::array<bool, 9> shown{};
+    BoardState board;
+    MissionState mission;
+    int score = 0;
 
-    int hpHits() const;
-    bool won() const;
+    bool won() const { return mission.isCleared(score); }
 };
 
-struct Piece {
-    int code = -1;   // -1: the slot is empty
-    bool frozen = false;
-};
+using Piece = ::Piece;   // an empty piece: the slot is used
 
 struct Outcome {
     int gain = 0, breaks = 0, hpHits = 0, colourCleared = 0;
 };
 
-// Places `cells` with `colour` and resolves the full lines as the board does.
-Outcome drop(const Geometry& geo, State& s, Mask cells, int colour, bool frozen);
+// Places the piece with its anchor on (a, b) by the board's rules and counts it.
+Outcome drop(State& s, const Piece& piece, int a, int b);
 
 struct Move {
     int slot = -1, anchor = 0;   // tray slot and array position a * N + b of the anchor cell
