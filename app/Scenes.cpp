@@ -17,7 +17,9 @@
 #include "stage/ItemsAndContinue.h"
 #include "stage/MapCreateScene.h"
 #include "stage/StageMissions.h"
+#include "services/PlayerInfo.h"
 #include "stage/StageTutorial.h"
+#include "ui/HexaPopup.h"
 #include "ui/SceneRegistry.h"
 
 // The board for the session's game mode, with that mode's parts.
@@ -60,4 +62,7 @@ void registerScenes()
         return GdprManager::getInstance()->getGdprAgree() ? static_cast<SBPopup*>(GDPRPopup::create()) : nullptr;
     });
     SceneRegistry::setPopup(PopupId::BONUS_REWARD, [] { return static_cast<SBPopup*>(BonusRewardPopup::create()); });
+
+    // Framed popups take the night look with the menus and the board.
+    HexaPopup::setNightTest([] { return PlayerInfo::getInstance()->getBGColor() == 2; });
 }

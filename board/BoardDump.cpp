@@ -4,6 +4,7 @@
 #include "board/GameScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "ui/PopupLooks.h"
 #include "ui/SBPopup.h"
 
 #include <cxxabi.h>
@@ -82,6 +83,8 @@ Json::Value dumpBoard(const GameScene* g)
     Json::Value popups(Json::arrayValue);
     for (const SBPopup* p : SBPopup::openPopups()) popups.append(className(p));
     v["popups"] = popups;
+    // How each open popup looks: its theme and the words it shows.
+    v["popupLooks"] = popupLooks();
     Json::Value modes(Json::objectValue);
     modes["itemPlusMode"] = g->items().isItemPlusMode();
     modes["itemMinusMode"] = g->items().isItemMinusMode();

@@ -24,6 +24,7 @@ public:
     void setAlignment(HAlign h, VAlign v);
     // The label's own text colour (node colour still tints on top).
     void setTextColor(Color4B c);
+    Color4B getTextColor() const { return textColor_; }
     void setBold(bool b);
     // Font family list, e.g. "Noto Sans, DejaVu Sans"; empty = the system font.
     // A font file name ("fonts/arial.ttf") means that file's face, with the

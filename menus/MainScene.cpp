@@ -14,6 +14,7 @@
 #include "services/ChoicePopup.h"
 #include "services/SignInGate.h"
 #include "services/SoundManager.h"
+#include "services/StringUtil.h"
 
 namespace {
 bool editorButtonShown = false;
@@ -59,16 +60,19 @@ void MainScene::buildButtons()
     // too, not only when the host calls in (or from a result's retry).
     if (Adapter::hasMatchService())
         placeButton(this, this, "res/mainmenu/menu_multi.webp", MULTI_REQUEST, {360, 240}, 10);
-    placeButton(this, bottom, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10);
-    placeButton(this, bottom, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10);
+    labelBarButton(placeButton(this, bottom, "res/mainmenu/down_more.webp", MORE_GAMES, {70, 50}, 10), "BAR_MORE");
+    labelBarButton(placeButton(this, bottom, "res/mainmenu/down_share.webp", SHARE, {263, 50}, 10), "BAR_SHARE");
     GameManager* gm = GameManager::getInstance();
     if (gm->isFacebookBtn())
-        placeButton(this, bottom, "res/mainmenu/down_face.webp", FACEBOOK, {456, 50}, 10);
+        labelBarButton(placeButton(this, bottom, "res/mainmenu/down_face.webp", FACEBOOK, {456, 50}, 10), "BAR_FACEBOOK");
     else
-        placeButton(this, bottom, "res/etc/youtube_720x1280.webp", YOUTUBE, {456, 50}, 10);
+        labelBarButton(placeButton(this, bottom, "res/etc/youtube_720x1280.webp", YOUTUBE, {456, 50}, 10),
+                       "BAR_YOUTUBE");
     // Each new menu shows the other link.
     gm->setFacebookBtn(!gm->isFacebookBtn());
-    placeButton(this, bottom, "res/mainmenu/down_goole.webp", GAME_SERVICE, {650, 50}, 10);
+    labelBarButton(placeButton(this, bottom, "res/mainmenu/down_goole.webp", GAME_SERVICE, {650, 50}, 10),
+                   "BAR_GAME_SERVICE");
+    colourBarLabels();
 
     // The player's gold sits in the top bar as on the stage picker; it opens the shop too.
     placeButton(this, top, "res/stage/gold.webp", SHOP, {360, 1110}, 5);
@@ -76,10 +80,32 @@ void MainScene::buildButtons()
     if (editorButtonShown) placeButton(this, top, "res/mainmenu/editor.webp", MAP_EDITOR, {560, 1110}, 10);
 }
 
+// A short word just above a bottom-bar picture, moving with its button.
+void MainScene::labelBarButton(Button* button, const char* key)
+{
+    if (!button) return;
+    eng::Label* label = eng::Label::create(StringUtil::getInstance()->getText(key), BAR_LABEL_FONT, {170, 28},
+                                           eng::HAlign::Center, eng::VAlign::Center);
+    label->setBold(true);
+    label->setName("label");
+    const float height = button->getNormal() ? button->getNormal()->getContentSize().height : 0;
+    label->setPosition(0, height / 2 + 6);
+    button->addChild(label, 1);
+    barLabels.push_back(label);
+}
+
+void MainScene::colourBarLabels()
+{
+    labelsTheme = background.applied();
+    const eng::Color4B ink = labelsTheme == 1 ? eng::Color4B{84, 92, 110, 255} : eng::Color4B{206, 212, 224, 255};
+    for (eng::Label* l : barLabels) l->setTextColor(ink);
+}
+
 // The saved background may change under us: the settings popup, or the hour.
 void MainScene::update(float)
 {
     background.follow();
+    if (background.applied() != labelsTheme) colourBarLabels();
     gold.follow();
 }
 

@@ -3,8 +3,11 @@
 // match service, the shop, settings, the game-service slide menu, the outside
 // links and the quit choice. The first menu entry of each local calendar day
 // opens the attendance card.
+#include "engine/Label.h"
 #include "menus/MenuCommon.h"
 #include "ui/SBLayer.h"
+
+#include <vector>
 
 class MainScene : public SBLayer {
 public:
@@ -24,10 +27,17 @@ public:
     static void setEditorButtonShown(bool on);
     static bool isEditorButtonShown();
 
+    // The bottom bar's word under each picture, for the dump and tests.
+    static constexpr float BAR_LABEL_FONT = 20;
+
 private:
     void buildButtons();
+    void labelBarButton(Button* button, const char* key);
+    void colourBarLabels();
     void openPopup(eng::Node* popup);
     MenuBackground background;
     GoldCounter gold;
+    std::vector<eng::Label*> barLabels;
+    int labelsTheme = -1;   // the background the labels were coloured for
     bool leaving = false;   // a scene replacement is on its way
 };

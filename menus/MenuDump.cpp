@@ -2,12 +2,14 @@
 
 #include "app/session/Dump.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "menus/AttendancePopup.h"
 #include "menus/MainScene.h"
 #include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/PlayerInfo.h"
+#include "ui/PopupLooks.h"
 #include "ui/SBLayer.h"
 #include "ui/SBPopup.h"
 
@@ -67,6 +69,9 @@ Json::Value buttonsOf(eng::Scene* scene)
         if (auto* l = dynamic_cast<SBLayer*>(owner)) pressed = l->getPressedButton() == b;
         if (auto* p = dynamic_cast<SBPopup*>(owner)) pressed = p->getPressedButton() == b;
         e["pressed"] = pressed;
+        for (eng::Node* child : b->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getName() == "label")
+                e["label"] = label->getString();
         out.append(e);
     });
     return out;
@@ -92,11 +97,17 @@ Json::Value stageSelectOf(StageSelectScene* s)
             tile["state"] = t->getStageButtonState();
             tile["visible"] = t->isVisible();
             if (t->showsGiftBox()) tile["countdown"] = t->getCountdown()->getString();
+            tile["tint"] = t->tintName();
+            tile["shaking"] = t->isShaking();
+            const eng::Rect box = t->getBoundingBox();
+            tile["bottom"] = box.minY();
+            tile["top"] = box.maxY();
             row.append(tile);
         }
         rows.append(row);
     }
     v["tiles"] = rows;
+    v["clipHeight"] = s->getClipHeight();
     return v;
 }
 
@@ -120,6 +131,7 @@ Json::Value dumpMenus()
     eng::Scene* scene = eng::Director::get()->getRunningScene();
     if (!scene) return v;
     v["buttons"] = buttonsOf(scene);
+    v["popupLooks"] = popupLooks();
     int nodes = 0, tiles = 0;
     walk(scene, [&](eng::Node* n) {
         ++nodes;

@@ -1,6 +1,7 @@
 #include "menus/StageButton.h"
 
 #include "app/session/GameManager.h"
+#include "engine/Action.h"
 #include "engine/Clock.h"
 #include "menus/MenuCommon.h"
 #include "ui/SceneRegistry.h"
@@ -12,6 +13,11 @@
 
 namespace {
 constexpr int LAST_STAGE = 500;
+// Tints over the state pictures: the locked tiles step back, the gift glows warm.
+constexpr eng::Color3B TINT_PLAIN{255, 255, 255};
+constexpr eng::Color3B TINT_LOCKED{196, 202, 214};
+constexpr eng::Color3B TINT_GIFT{255, 226, 166};
+constexpr float SHAKE_SWING = 9;   // points either side
 }
 
 StageButton* StageButton::create(int stageNum, int clearLevel)
@@ -100,6 +106,9 @@ void StageButton::redraw()
     if (clearedPicture) clearedPicture->setVisible(state == CLEARED);
     if (openPicture) openPicture->setVisible(state == OPEN);
     if (lockedPicture) lockedPicture->setVisible(state == LOCKED);
+    const eng::Color3B tint = tintColour();
+    for (eng::Sprite* p : {clearedPicture, openPicture, lockedPicture})
+        if (p) p->setColor(tint);
     // Cleared tiles show their tick instead of a number.
     numberNode->setVisible(stageNum > clearLevel);
 }
@@ -149,9 +158,44 @@ void StageButton::update(float)
     countdown->setString(remainingText(until, now));
 }
 
+const char* StageButton::tintName() const
+{
+    if (countdown) return "gift";
+    switch (getStageButtonState()) {
+    case CLEARED: return "cleared";
+    case OPEN: return "next";
+    default: return "locked";
+    }
+}
+
+eng::Color3B StageButton::tintColour() const
+{
+    if (countdown) return TINT_GIFT;
+    return getStageButtonState() == LOCKED ? TINT_LOCKED : TINT_PLAIN;
+}
+
+// A few quick swings that end exactly where the tile stands; a second tap
+// starts again from there rather than from mid-swing.
+void StageButton::shake()
+{
+    using namespace eng::act;
+    if (!shaking) homeX = getPositionX();
+    stopAllActions();
+    setPositionX(homeX);
+    shaking = true;
+    const float y = getPositionY(), step = SHAKE_TIME / 4;
+    runAction(sequence({moveTo(step, {homeX - SHAKE_SWING, y}), moveTo(step, {homeX + SHAKE_SWING, y}),
+                        moveTo(step, {homeX - SHAKE_SWING / 2, y}), moveTo(step, {homeX, y}),
+                        call([this] { shaking = false; })}));
+}
+
 void StageButton::click()
 {
-    if (stageNum > clearLevel + 1) return;
+    if (stageNum > clearLevel + 1) {
+        shake();
+        SoundManager::getInstance()->playEffect(SOUND_RETURN);
+        return;
+    }
     SoundManager::getInstance()->playEffect(SOUND_BUTTON);
     GameManager::getInstance()->setBonusReward(isBonusStage(stageNum, eng::Clock::now()));
     PlayerInfo::getInstance()->setLevel(stageNum);

@@ -17,7 +17,7 @@ public:
     void setStageNum(int n);
     int getStageNum() const { return stageNum; }
     int getStageButtonState() const;
-    // Starts the tile's stage unless it is locked.
+    // Starts the tile's stage; a locked tile shakes its head instead.
     void click();
     // Pressed (130) or released (255) look of the cleared and open pictures.
     void setButtonOpacity(int opacity);
@@ -26,6 +26,12 @@ public:
     void update(float dt) override;
 
     bool showsGiftBox() const { return countdown != nullptr; }
+    // The look the tile takes: "cleared", "next", "locked" or "gift".
+    const char* tintName() const;
+    eng::Color3B tintColour() const;
+    // A locked tile's answer to a tap, running for SHAKE_TIME.
+    bool isShaking() const { return shaking; }
+    static constexpr float SHAKE_TIME = 0.32f;
     eng::Label* getCountdown() const { return countdown; }
     eng::Node* getNumberNode() const { return numberNode; }
 
@@ -42,6 +48,7 @@ private:
     void redraw();
     void drawDigits();
     void drawGiftBox();
+    void shake();
 
     // The number node's pictures are made once and reused as the tile is
     // renumbered, so scrolling makes and frees no nodes.
@@ -56,4 +63,6 @@ private:
     eng::Label* countdown = nullptr;
     int stageNum = -1;
     int clearLevel = 0;
+    bool shaking = false;
+    float homeX = 0;   // where a shake starts and ends
 };

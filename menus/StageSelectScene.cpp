@@ -29,8 +29,8 @@ bool StageSelectScene::init()
     Adapter::send(MSG_SCREEN, "STAGE_SELECT");
     background.build(this);
 
-    // Tiles are drawn only in the window x 0..720, y 0..1000.
-    eng::ClipRect* clip = eng::ClipRect::create({720, WINDOW_HEIGHT});
+    // Tiles are drawn only in the window x 0..720, y 0..CLIP_HEIGHT.
+    clip = eng::ClipRect::create({720, CLIP_HEIGHT});
     addChild(clip);
     container = eng::Node::create();
     clip->addChild(container);
@@ -53,7 +53,21 @@ bool StageSelectScene::init()
 }
 
 float StageSelectScene::getOffset() const { return container->getPositionY(); }
-void StageSelectScene::setOffset(float y) { container->setPosition(container->getPositionX(), y); }
+void StageSelectScene::setOffset(float y)
+{
+    container->setPosition(container->getPositionX(), y);
+    clip->setContentSize({720, clipHeightAt(y)});
+}
+
+float StageSelectScene::clipHeightAt(float y)
+{
+    // Offsets past one row pitch happen only on the last rows.
+    if (y <= ROW_PITCH) return CLIP_HEIGHT;
+    const float f = std::min((y - ROW_PITCH) / (END_LIMIT - ROW_PITCH), 1.0f);
+    return CLIP_HEIGHT + (END_CLIP_HEIGHT - CLIP_HEIGHT) * f;
+}
+
+float StageSelectScene::getClipHeight() const { return clip->getContentSize().height; }
 
 // Keeps the offset within one row pitch while inside the list by moving the
 // top row instead; only at either end does it leave that range.
@@ -85,7 +99,7 @@ void StageSelectScene::checkSpring()
 bool StageSelectScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
 {
     const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (p.x < 0 || p.x > 720 || p.y < 0 || p.y > WINDOW_HEIGHT) return false;
+    if (p.x < 0 || p.x > 720 || p.y < 0 || p.y > getClipHeight()) return false;
     touching = true;
     scrolled = false;
     if (SBLayer::onTouchBegan(touch, event)) return true;

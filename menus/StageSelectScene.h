@@ -17,6 +17,14 @@ public:
     static constexpr float FIRST_X = 110, FIRST_Y = 945;
     static constexpr float WINDOW_HEIGHT = 1000, CANVAS_HEIGHT = 1280;
     static constexpr float END_LIMIT = CANVAS_HEIGHT - WINDOW_HEIGHT;   // 280
+    // The drawn window reaches a little above the scroll window, so the top
+    // row (its tiles reach 1009 at rest) shows whole under the top bar. At the
+    // list's end, whose rows sit 120 points higher, it comes down below the
+    // row above's shadow, so no sliver of that row shows there either.
+    static constexpr float CLIP_HEIGHT = 1032, END_CLIP_HEIGHT = 990;
+    // The drawn window's height at container offset `y`.
+    static float clipHeightAt(float y);
+    float getClipHeight() const;
     static constexpr float DRAG_CLAMP = 1280;
     static constexpr float PRESS_THRESHOLD = 100;
     static constexpr float SPRING_SPEED = 1280;   // points a second
@@ -54,6 +62,7 @@ private:
     void finishTouch(eng::Vec2 at, bool mayClick);
 
     MenuBackground background;
+    eng::Node* clip = nullptr;
     eng::Node* container = nullptr;
     StageButton* tiles[TILE_ROWS][COLUMNS] = {};
     StageButton* pressed = nullptr;

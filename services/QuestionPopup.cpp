@@ -26,7 +26,7 @@ void addMessage(HexaPopup* popup, const char* key)
     popup->setFramePicture("res/popup/popup2.webp");
     eng::Label* message = eng::Label::create(key ? StringUtil::getInstance()->getText(key) : "", MESSAGE_FONT,
                                              MESSAGE_BOX, eng::HAlign::Center, eng::VAlign::Center);
-    message->setTextColor({0, 0, 0, 255});
+    message->setTextColor(popup->inkColour());
     message->setPosition(MESSAGE_AT);
     message->setName("message");
     popup->getContent()->addChild(message, 10);

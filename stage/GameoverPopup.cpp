@@ -18,6 +18,10 @@ constexpr float VIEW_TIME = 0.2f;
 constexpr eng::Vec2 TITLE_LOW{360, 70};    // on the closed bar
 constexpr eng::Vec2 TITLE_HIGH{360, 570};  // on the open frame's top edge
 constexpr int LAST_LEVEL = 500;
+// The gold chip starts just clear of the open frame's title ribbon (its top
+// edge at 958) and rises away from it.
+constexpr float REWARD_START_Y = 1022;
+constexpr float REWARD_RISE = 140;
 
 bool isMulti()
 {
@@ -196,7 +200,8 @@ void GameoverPopup::showReward(int gold)
     if (gold <= 0) return;
     eng::Sprite* reward = eng::Sprite::create("res/result/reward.webp");
     if (!reward) return;
-    reward->setPosition(centre.x, centre.y + 180);
+    // Above the title ribbon, so the rising chip never crosses it.
+    reward->setPosition(centre.x, REWARD_START_Y);
     addChild(reward, 50);
     rewardPicture = reward;
     SpriteNumber* amount = SpriteNumber::create(gold, 150, 60, 37, 44, 0, "res/result/num_point", "webp");
@@ -204,13 +209,13 @@ void GameoverPopup::showReward(int gold)
     reward->addChild(amount);
     using namespace eng::act;
     amount->runActionNum(fadeOut(3.0f));
-    reward->runAction(sequence({together({moveBy(3.0f, {0, 200}), fadeOut(3.0f)}), call([this] { rewardPicture = nullptr; }),
+    reward->runAction(sequence({together({moveBy(3.0f, {0, REWARD_RISE}), fadeOut(3.0f)}), call([this] { rewardPicture = nullptr; }),
                                 removeSelf()}));
 }
 
 void GameoverPopup::drawContinueUI()
 {
-    addPicture(continueView, "res/popup/text_continue.webp", {360, 740});
+    addPicture(continueView, themed("res/popup/text_continue.webp").c_str(), {360, 740});
     addButtonTo(continueView, "res/popup/close.webp", popuptag::BACK, {660, 940});
     drawMissionSummary(continueView, mission, true);
     addButtonTo(continueView, "res/popup/button_continue.webp", popuptag::CONTINUE, {360, 440});
@@ -223,7 +228,9 @@ void GameoverPopup::drawStageUI()
     const bool won = GameManager::getInstance()->isWin();
     addPicture(resultView, "res/ingame/stage.webp", {360, 840});
     resultView->addChild(SpriteNumber::create(level, 360, 810, 35, 42, 0, "res/ingame/num_stage", "webp"), 10);
-    drawMissionSummary(resultView, mission, false);
+    // A lost stage shows what is still left, as the board and the continue
+    // offer did; a won one shows the goal it met.
+    drawMissionSummary(resultView, mission, !won);
     if (won) {
         addShareButton(resultView);
         addPicture(resultView, "res/result/clear.webp", {360, 700});

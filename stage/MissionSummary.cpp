@@ -3,6 +3,7 @@
 #include "board/model/MissionState.h"
 #include "engine/Sprite.h"
 #include "services/SpriteNumber.h"
+#include "services/StringUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,5 +94,25 @@ void drawMissionSummary(eng::Node* view, const MissionFigures& f, bool remaining
     }
     default:
         break;
+    }
+}
+
+std::string fillNumber(std::string text, int n)
+{
+    const std::string number = std::to_string(n);
+    for (size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at + number.size()))
+        text.replace(at, 3, number);
+    return text;
+}
+
+std::string missionGoalWords(const MissionFigures& f)
+{
+    const StringUtil* texts = StringUtil::getInstance();
+    switch (f.type) {
+    case 1: return fillNumber(texts->getText("MISSION_SCORE"), std::max(f.scoreGoal, 0));
+    case 2: return fillNumber(texts->getText("MISSION_LIFE"), f.lifeTotal);
+    case 4: return fillNumber(texts->getText("MISSION_ICE"), f.iceTotal);
+    case 8: return f.shownColours() > 0 ? texts->getText("MISSION_COLOR") : "";
+    default: return "";
     }
 }

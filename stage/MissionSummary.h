@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 
 #include <array>
+#include <string>
 
 struct MissionFigures {
     static constexpr int NONE = 99;   // an unused colour entry
@@ -31,3 +32,8 @@ float scoreGaugeFraction(int score, int goal);
 
 // Where colour entry i of n sits: its picture at x - 30, its count at x + 20.
 float colourEntryX(int i, int n);
+
+// The mission's goal in the player's words ("Score 180 points"); "" for no mission.
+std::string missionGoalWords(const MissionFigures& f);
+// `text` with every "{n}" replaced by `n` (texts come from files: no printf).
+std::string fillNumber(std::string text, int n);

@@ -1,8 +1,14 @@
 #include "stage/StageStartPopup.h"
 
 #include "board/GameScene.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/PlayerInfo.h"
+
+namespace {
+constexpr float WORDS_FONT = 30;
+constexpr float WORDS_Y = 676;
+} // namespace
 
 StageStartPopup* StageStartPopup::create()
 {
@@ -53,6 +59,15 @@ void StageStartPopup::drawUI()
     MissionFigures start = mission;
     start.score = 0;   // the gauge starts empty
     drawMissionSummary(content, start, false);
+    // The goal in words above its picture, between the title and the row.
+    const std::string words = missionGoalWords(mission);
+    if (words.empty()) return;
+    eng::Label* goal = eng::Label::create(words, WORDS_FONT, {640, 56}, eng::HAlign::Center, eng::VAlign::Center);
+    goal->setTextColor(inkColour());
+    goal->setBold(true);
+    goal->setPosition(360, WORDS_Y);
+    goal->setName("goal");
+    content->addChild(goal, 10);
 }
 
 const char* StageStartPopup::guideTipFor(int level)

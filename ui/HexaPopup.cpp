@@ -2,12 +2,46 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/Files.h"
 #include "engine/Sprite.h"
 #include "ui/CanvasRect.h"
+
+namespace {
+std::function<bool()>& nightTest()
+{
+    static std::function<bool()> test;
+    return test;
+}
+} // namespace
+
+void HexaPopup::setNightTest(std::function<bool()> test)
+{
+    nightTest() = std::move(test);
+}
+
+bool HexaPopup::nightNow()
+{
+    return nightTest() && nightTest()();
+}
+
+eng::Color4B HexaPopup::inkColour() const
+{
+    return night ? eng::Color4B{236, 240, 247, 255} : eng::Color4B{38, 43, 54, 255};
+}
+
+std::string HexaPopup::themed(const std::string& file) const
+{
+    if (!night) return file;
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos) return file;
+    const std::string dark = file.substr(0, dot) + "_night" + file.substr(dot);
+    return eng::Files::get()->exists(dark) ? dark : file;
+}
 
 bool HexaPopup::init()
 {
     if (!SBPopup::init()) return false;
+    night = nightNow();
 
     eng::ColorRect* backdrop = canvasRect({0, 0, 0, 255});
     backdrop->setOpacity(0);
@@ -16,7 +50,7 @@ bool HexaPopup::init()
 
     // Without the frame picture a bare node still carries the timing, so the
     // content appears and the popup closes on schedule.
-    eng::Node* f = eng::NineSlice::create("res/popup/popup.webp", eng::Rect(0, 80, 720, 4));
+    eng::Node* f = eng::NineSlice::create(themed("res/popup/popup.webp"), eng::Rect(0, 80, 720, 4));
     if (!f) {
         f = eng::Node::create();
         f->setAnchorPoint({0.5f, 0.5f});
@@ -43,7 +77,7 @@ void HexaPopup::setCenter(eng::Vec2 c)
 
 void HexaPopup::setFramePicture(const std::string& file)
 {
-    eng::NineSlice* f = eng::NineSlice::create(file, eng::Rect(0, 80, 720, 4));
+    eng::NineSlice* f = eng::NineSlice::create(themed(file), eng::Rect(0, 80, 720, 4));
     if (!f) return;
     f->setPosition(frame->getPosition());
     f->setContentSize(frame->getContentSize());

@@ -4,6 +4,8 @@
 // that appears once the frame is open.
 #include "ui/SBPopup.h"
 
+#include <functional>
+
 class HexaPopup : public SBPopup {
 public:
     static constexpr float OPEN_TIME = 0.2f;
@@ -34,7 +36,19 @@ public:
     // Adds a title picture (drawing order 5) resting on the closed bar.
     void setTitle(eng::Node* t);
     // Another panel picture with the same stretchable strip; kept when absent.
+    // At night its "_night" picture is taken when there is one.
     void setFramePicture(const std::string& file);
+
+    // The night theme: a dark panel and light ink. The start-up names where
+    // the answer comes from (the saved background); without it popups are day.
+    static void setNightTest(std::function<bool()> test);
+    static bool nightNow();
+    // Whether this popup was built at night (fixed for its life).
+    bool isNight() const { return night; }
+    // Ink for words on the panel: dark by day, light at night.
+    eng::Color4B inkColour() const;
+    // `file`'s "_night" picture when this popup is at night and one exists.
+    std::string themed(const std::string& file) const;
 
 protected:
     HexaPopup() = default;
@@ -46,4 +60,5 @@ protected:
     eng::Node* content = nullptr;
     eng::Size size{720, 500};
     eng::Vec2 centre{360, 640};
+    bool night = false;
 };

@@ -126,7 +126,10 @@ TEST_F(ContentTest, EverySoundIsOggVorbisTheDeviceDecodes)
 TEST_F(ContentTest, EveryTextFileHasTheGamesKeys)
 {
     const char* keys[] = {"REQUIRED_GAMECENTER", "QUIT_APPLICATION", "QUIT_GAME", "REVIEW_RECOMMAND",
-                          "RESTART", "NOT_ENOUGH_ITEM", "CANNOT_USE"};
+                          "RESTART", "NOT_ENOUGH_ITEM", "CANNOT_USE", "MISSION_SCORE", "MISSION_LIFE",
+                          "MISSION_ICE", "MISSION_COLOR", "BAR_MORE", "BAR_SHARE", "BAR_FACEBOOK", "BAR_YOUTUBE",
+                          "BAR_GAME_SERVICE", "MULTI_FINAL", "COMBO_DOUBLE", "COMBO_TRIPLE", "PURCHASE_DONE",
+                          "REWARD_DONE"};
     std::vector<std::string> bad;
     int files = 0;
     StringUtil* texts = StringUtil::getInstance();

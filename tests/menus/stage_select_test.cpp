@@ -198,7 +198,11 @@ TEST_F(StageSelectTest, OnlyOpenAndClearedTilesStartTheirStage)
         up(at + eng::Vec2(0, c.moves.empty() ? 0 : c.moves.back()));
         EXPECT_EQ(leaving(), c.starts);
         EXPECT_EQ(player().getLevel(), c.level);
-        EXPECT_EQ(effects(), c.starts ? std::vector<int>{SOUND_BUTTON} : std::vector<int>{});
+        // A locked tile answers with its own sound (and a shake, below).
+        const bool locked = s->getTile(c.column, c.row)->getStageButtonState() == StageButton::LOCKED;
+        EXPECT_EQ(effects(), c.starts ? std::vector<int>{SOUND_BUTTON}
+                             : locked ? std::vector<int>{SOUND_RETURN}
+                                      : std::vector<int>{});
         if (c.starts) {
             frames(30);
             EXPECT_EQ(GameManager::getInstance()->getGameMode(), MODE_STAGE);

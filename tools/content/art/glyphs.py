@@ -94,6 +94,11 @@ def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
     w = w or max(2.0, s * 0.11)
     h = s / 2
     ctx.save()
+    # Glyphs that punch holes draw into their own group, so the holes show
+    # the button under the glyph and not whatever lies behind the picture.
+    punches = name in ("gamepad", "video")
+    if punches:
+        ctx.push_group()
     ctx.new_path()
     _pen(ctx, colour, w, alpha)
     if name == "pause":
@@ -404,4 +409,7 @@ def icon(ctx, name, cx, cy, s, colour="#FFFFFF", w=None, alpha=1.0):
         ctx.fill()
     else:
         raise ValueError(name)
+    if punches:
+        ctx.pop_group_to_source()
+        ctx.paint()
     ctx.restore()

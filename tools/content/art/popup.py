@@ -10,7 +10,12 @@ from .glyphs import icon
 from .widgets import PAD, button, coin, pill_label, round_button, times_sign, title_ribbon
 
 
-def frame(accent=None):
+# The night panel: slate a step lighter than the night background, light ink.
+NIGHT_PAPER, NIGHT_EDGE, NIGHT_SIDE = "#3A4152", "#4A5367", "#232833"
+NIGHT_INK, NIGHT_INK_SOFT = "#ECF0F7", "#AEB6C6"
+
+
+def frame(accent=None, night=False):
     """Nine-slice popup frame, 720 wide; rows 80..84 are the stretched strip.
 
     The panel's rounded corners live in the top and bottom 80 rows, the
@@ -27,14 +32,14 @@ def frame(accent=None):
     ctx.save()
     ctx.translate(0, 4)
     body(ctx)
-    set_colour(ctx, "#C9D0DC")
+    set_colour(ctx, NIGHT_SIDE if night else "#C9D0DC")
     ctx.fill()
     ctx.restore()
     body(ctx)
-    set_colour(ctx, PAPER)
+    set_colour(ctx, NIGHT_PAPER if night else PAPER)
     ctx.fill()
     stroke_path(ctx, lambda c: rounded_rect(c, x0 + 1, top + 1, x1 - x0 - 2, bottom - top - 2, r - 1),
-                PAPER_EDGE, 2)
+                NIGHT_EDGE if night else PAPER_EDGE, 2)
     if accent:
         ctx.save()
         body(ctx)
@@ -170,11 +175,12 @@ def reward_x():
     return times_sign(40, 9, 11, 6)
 
 
-def text_continue():
+def text_continue(night=False):
     w, h = 600, 120
     s, ctx = surface(w, h)
-    draw_text(ctx, Word("LABEL_OUT_OF_MOVES"), w / 2, 38, 40, INK, max_width=w - 20)
-    draw_text(ctx, Word("LABEL_KEEP_PLAYING"), w / 2, 88, 26, INK_SOFT, weight="Regular", max_width=w - 20)
+    draw_text(ctx, Word("LABEL_OUT_OF_MOVES"), w / 2, 38, 40, NIGHT_INK if night else INK, max_width=w - 20)
+    draw_text(ctx, Word("LABEL_KEEP_PLAYING"), w / 2, 88, 26, NIGHT_INK_SOFT if night else INK_SOFT,
+              weight="Regular", max_width=w - 20)
     return s
 
 
@@ -182,6 +188,8 @@ def pictures():
     return [
         ("res/popup/popup.webp", (frame,)),
         ("res/popup/popup2.webp", (frame, ACCENT)),
+        ("res/popup/popup_night.webp", (frame, None, True)),
+        ("res/popup/popup2_night.webp", (frame, ACCENT, True)),
         ("res/popup/close.webp", (close_button,)),
         ("res/popup/more.webp", (more_button,)),
         ("res/popup/button_yes.webp", (button, 200, 84, GREEN, Word("LABEL_YES"), "check", 32)),
@@ -202,6 +210,7 @@ def pictures():
         ("res/popup/reward_gold.webp", (reward_gold,)),
         ("res/popup/reward_x.webp", (reward_x,)),
         ("res/popup/text_continue.webp", (text_continue,)),
+        ("res/popup/text_continue_night.webp", (text_continue, True)),
     ]
 
 

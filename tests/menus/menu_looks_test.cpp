@@ -1,0 +1,158 @@
+// How the menus look where a player reads them: the stage picker's top row
+// whole at rest, tiles tinted by state, a locked tile's shake; the bottom
+// bar's words in every language, and its pictures solid under the glyphs.
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+
+#include <SDL.h>
+#include "menus/MainScene.h"
+#include "menus/MenuDump.h"
+#include "menus/MenusFixture.h"
+#include "menus/StageSelectScene.h"
+#include "services/StringUtil.h"
+
+namespace {
+
+const char* const LANGUAGES[] = {"ko", "ja", "de", "es", "fr", "hi", "in", "it", "pt", "ru", "th", "tr", "vi", "zhs", "zht", "en"};
+
+class MenuLooks : public MenusTest {
+protected:
+    StageSelectScene* openSelect(int clearLevel)
+    {
+        player().setClearLevel(clearLevel);
+        GameManager::getInstance()->setGameMode(MODE_STAGE);
+        run(StageSelectScene::createScene());
+        effects();
+        return find<StageSelectScene>();
+    }
+};
+
+TEST_F(MenuLooks, TheTopRowShowsWholeAtRest)
+{
+    for (int clear : {0, 9, 472, 480}) {
+        SCOPED_TRACE(clear);
+        PlayerInfo::removeInstance();
+        eng::Director::get()->reset();
+        openSelect(clear);
+        const Json::Value d = dumpMenus()["stageSelect"];
+        const float clip = d["clipHeight"].asFloat();
+        // No tile is cut by the window's top edge: each is wholly in or wholly out.
+        int whole = 0;
+        for (const Json::Value& row : d["tiles"])
+            for (const Json::Value& tile : row) {
+                // The tile picture's ink: 10 points of margin above, 6 below its shadow.
+                const float bottom = tile["bottom"].asFloat() + 6, top = tile["top"].asFloat() - 10;
+                EXPECT_FALSE(bottom < clip && top > clip) << "stage " << tile["stage"].asInt();
+                whole += top <= clip && tile["visible"].asBool();
+            }
+        EXPECT_GE(whole, 24);
+        // ...and the window still ends below the top bar's buttons.
+        EXPECT_LT(clip, 1110 - 40);
+    }
+}
+
+TEST_F(MenuLooks, TilesAreTintedByState)
+{
+    player().setBonusRewardStage(20);
+    player().setBonusRewardTime(eng::Clock::now() + 3600);
+    openSelect(9);
+    const Json::Value tiles = dumpMenus()["stageSelect"]["tiles"];
+    // Row 0 holds stages 9..12, row 2 stages 17..20.
+    EXPECT_EQ(tiles[0][0]["tint"].asString(), "cleared");
+    EXPECT_EQ(tiles[0][1]["tint"].asString(), "next");
+    EXPECT_EQ(tiles[0][2]["tint"].asString(), "locked");
+    EXPECT_EQ(tiles[2][3]["stage"].asInt(), 20);
+    EXPECT_EQ(tiles[2][3]["tint"].asString(), "gift");
+    // The tints differ where a player sees them.
+    StageSelectScene* s = find<StageSelectScene>();
+    const eng::Color3B locked = s->getTile(2, 0)->tintColour(), gift = s->getTile(3, 2)->tintColour(),
+                       next = s->getTile(1, 0)->tintColour();
+    EXPECT_FALSE(locked == next);
+    EXPECT_FALSE(gift == next);
+    EXPECT_FALSE(gift == locked);
+}
+
+TEST_F(MenuLooks, ALockedTileShakesAndComesBackToItsPlace)
+{
+    StageSelectScene* s = openSelect(9);
+    StageButton* locked = s->getTile(2, 0);
+    const eng::Vec2 home = locked->getPosition();
+    const eng::Vec2 at{110 + 170.0f * 2, 945};
+    tap(at);
+    EXPECT_EQ(effects(), std::vector<int>{SOUND_RETURN});
+    EXPECT_TRUE(dumpMenus()["stageSelect"]["tiles"][0][2]["shaking"].asBool());
+    frames(5);
+    EXPECT_NE(locked->getPositionX(), home.x);
+    frames(3);
+    tap(at);   // a second tap mid-swing starts again from home
+    frames(int(StageButton::SHAKE_TIME * 60) + 2);
+    EXPECT_FALSE(locked->isShaking());
+    EXPECT_EQ(locked->getPosition(), home);
+    EXPECT_FALSE(eng::Director::get()->hasPendingScene());
+    EXPECT_EQ(player().getLevel(), 1);
+}
+
+TEST_F(MenuLooks, TheBottomBarHasWordsInEveryLanguage)
+{
+    for (const char* lang : LANGUAGES) {
+        SCOPED_TRACE(lang);
+        StringUtil::getInstance()->loadTxt(lang);
+        eng::Director::get()->reset();
+        run(MainScene::createScene());
+        int labelled = 0;
+        const Json::Value buttons = dumpMenus()["buttons"];
+        for (const Json::Value& b : buttons) {
+            if (b["y"].asFloat() > 100) continue;   // the bottom bar only
+            ASSERT_TRUE(b.isMember("label")) << "tag " << b["tag"].asInt();
+            const std::string word = b["label"].asString();
+            EXPECT_FALSE(word.empty());
+            EXPECT_EQ(word.find("Text Load Fail"), std::string::npos);
+            ++labelled;
+        }
+        EXPECT_EQ(labelled, 4);
+        walk([](eng::Node* n) {
+            auto* l = dynamic_cast<eng::Label*>(n);
+            if (!l || l->getName() != "label") return;
+            EXPECT_LE(l->getTextSize().width, l->getContentSize().width) << l->getString();
+            EXPECT_EQ(l->missingGlyphs(), 0) << l->getString();
+        });
+    }
+}
+
+TEST_F(MenuLooks, TheBottomBarsWordsFollowTheTheme)
+{
+    player().setBGColor(1);
+    run(MainScene::createScene());
+    eng::Label* word = nullptr;
+    walk([&](eng::Node* n) {
+        if (auto* l = dynamic_cast<eng::Label*>(n); l && l->getName() == "label") word = l;
+    });
+    ASSERT_NE(word, nullptr);
+    EXPECT_LT(word->getTextColor().r, 128);
+    player().setBGColor(2);
+    frames(1);
+    EXPECT_GT(word->getTextColor().r, 128);
+}
+
+// A glyph that cuts holes must cut them in the glyph only: the button under
+// it stays opaque, so the day background never shows through the icon.
+TEST_F(MenuLooks, BottomBarPicturesAreSolidUnderTheirGlyphs)
+{
+    for (const char* file : {"res/mainmenu/down_more.webp", "res/mainmenu/down_share.webp",
+                             "res/mainmenu/down_face.webp", "res/etc/youtube_720x1280.webp",
+                             "res/mainmenu/down_goole.webp"}) {
+        SCOPED_TRACE(file);
+        eng::Texture* t = eng::Texture::load(file);
+        ASSERT_NE(t, nullptr);
+        SDL_Surface* px = t->surface();
+        const int w = px->w, h = px->h;
+        // The middle of the button's face, where the glyph sits (RGBA, alpha last).
+        int clear = 0;
+        for (int y = h / 2 - 22; y < h / 2 + 22; ++y)
+            for (int x = w / 2 - 30; x < w / 2 + 30; ++x)
+                clear += static_cast<const uint8_t*>(px->pixels)[y * px->pitch + x * 4 + 3] < 250;
+        EXPECT_EQ(clear, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+"""Short words the screens draw in the system font: mission goals, the
+main menu's bottom-bar labels, the two-player scores, the clear callouts and
+the confirmation of a purchase or reward. texts.py appends them to the text
+files after the texts of i18n.py.
+
+"{n}" stands for a number the game fills in; it never goes through printf.
+"""
+
+SCREEN_KEYS = ["MISSION_SCORE", "MISSION_LIFE", "MISSION_ICE", "MISSION_COLOR",
+             "BAR_MORE", "BAR_SHARE", "BAR_FACEBOOK", "BAR_YOUTUBE", "BAR_GAME_SERVICE",
+             "MULTI_FINAL", "COMBO_DOUBLE", "COMBO_TRIPLE", "PURCHASE_DONE", "REWARD_DONE"]
+
+# Keys whose text must hold "{n}".
+NUMBERED = {"MISSION_SCORE", "MISSION_LIFE", "MISSION_ICE"}
+
+SCREEN_WORDS = {
+    "en": ["Score {n} points", "Break the solid blocks: {n} hits", "Break {n} ice covers",
+           "Clear cells of these colours",
+           "More", "Share", "Facebook", "YouTube", "Ranking",
+           "Final score", "Double!", "Triple!", "Purchased!", "Reward received!"],
+    "ko": ["{n}점을 달성하세요", "단단한 블록을 부수세요: {n}번", "얼음 {n}개를 깨세요",
+           "이 색깔의 칸을 지우세요",
+           "더보기", "공유", "페이스북", "유튜브", "랭킹",
+           "최종 점수", "더블!", "트리플!", "구매 완료!", "보상 받음!"],
+    "ja": ["{n}点を取ろう", "かたいブロックを壊そう：{n}回", "氷を{n}個割ろう",
+           "この色のマスを消そう",
+           "もっと", "シェア", "Facebook", "YouTube", "ランキング",
+           "最終スコア", "ダブル！", "トリプル！", "購入しました！", "報酬を受け取りました！"],
+    "de": ["Erreiche {n} Punkte", "Zerbrich die festen Blöcke: {n} Treffer", "Zerbrich {n} Eisdecken",
+           "Räume Felder dieser Farben ab",
+           "Mehr", "Teilen", "Facebook", "YouTube", "Rangliste",
+           "Endstand", "Doppel!", "Dreifach!", "Gekauft!", "Belohnung erhalten!"],
+    "es": ["Consigue {n} puntos", "Rompe los bloques sólidos: {n} golpes", "Rompe {n} capas de hielo",
+           "Borra casillas de estos colores",
+           "Más", "Compartir", "Facebook", "YouTube", "Ranking",
+           "Puntuación final", "¡Doble!", "¡Triple!", "¡Comprado!", "¡Recompensa recibida!"],
+    "fr": ["Marquez {n} points", "Cassez les blocs solides" + "\u00a0" + ": {n} coups",
+           "Brisez {n} couches de glace", "Videz des cases de ces couleurs",
+           "Plus", "Partager", "Facebook", "YouTube", "Classement",
+           "Score final", "Double" + "\u00a0" + "!", "Triple" + "\u00a0" + "!", "Acheté" + "\u00a0" + "!",
+           "Récompense reçue" + "\u00a0" + "!"],
+    "hi": ["{n} अंक बनाएँ", "ठोस ब्लॉक तोड़ें: {n} वार", "बर्फ़ की {n} परतें तोड़ें",
+           "इन रंगों के खाने साफ़ करें",
+           "और", "शेयर", "Facebook", "YouTube", "रैंकिंग",
+           "अंतिम स्कोर", "डबल!", "ट्रिपल!", "ख़रीद लिया!", "इनाम मिला!"],
+    "in": ["Raih {n} poin", "Hancurkan blok keras: {n} pukulan", "Pecahkan {n} lapisan es",
+           "Hapus sel warna-warna ini",
+           "Lainnya", "Bagikan", "Facebook", "YouTube", "Peringkat",
+           "Skor akhir", "Dobel!", "Tripel!", "Terbeli!", "Hadiah diterima!"],
+    "it": ["Fai {n} punti", "Rompi i blocchi solidi: {n} colpi", "Rompi {n} strati di ghiaccio",
+           "Libera caselle di questi colori",
+           "Altro", "Condividi", "Facebook", "YouTube", "Classifica",
+           "Punteggio finale", "Doppio!", "Triplo!", "Acquistato!", "Premio ricevuto!"],
+    "pt": ["Faça {n} pontos", "Quebre os blocos sólidos: {n} golpes", "Quebre {n} camadas de gelo",
+           "Limpe casas destas cores",
+           "Mais", "Compartilhar", "Facebook", "YouTube", "Ranking",
+           "Placar final", "Duplo!", "Triplo!", "Comprado!", "Recompensa recebida!"],
+    "ru": ["Наберите {n} очков", "Разбейте прочные блоки: {n} ударов", "Разбейте лёд: {n} шт.",
+           "Очистите клетки этих цветов",
+           "Ещё", "Поделиться", "Facebook", "YouTube", "Рейтинг",
+           "Итоговый счёт", "Дубль!", "Трипл!", "Куплено!", "Награда получена!"],
+    "th": ["ทำคะแนนให้ได้ {n}", "ทุบบล็อกแข็ง: {n} ครั้ง", "ทุบน้ำแข็ง {n} ชั้น",
+           "ล้างช่องสีเหล่านี้",
+           "เพิ่มเติม", "แชร์", "Facebook", "YouTube", "อันดับ",
+           "คะแนนสุดท้าย", "ดับเบิล!", "ทริปเปิล!", "ซื้อแล้ว!", "ได้รับรางวัลแล้ว!"],
+    "tr": ["{n} puan topla", "Sağlam blokları kır: {n} vuruş", "{n} buz katmanı kır",
+           "Bu renklerdeki hücreleri temizle",
+           "Daha fazla", "Paylaş", "Facebook", "YouTube", "Sıralama",
+           "Son skor", "Çifte!", "Üçlü!", "Satın alındı!", "Ödül alındı!"],
+    "vi": ["Đạt {n} điểm", "Phá khối cứng: {n} lần", "Phá {n} lớp băng",
+           "Xóa ô của các màu này",
+           "Thêm", "Chia sẻ", "Facebook", "YouTube", "Xếp hạng",
+           "Điểm cuối", "Đôi!", "Ba!", "Đã mua!", "Đã nhận thưởng!"],
+    "zhs": ["获得 {n} 分", "打碎坚固方块：{n} 次", "打碎 {n} 层冰",
+            "消除这些颜色的格子",
+            "更多", "分享", "Facebook", "YouTube", "排行榜",
+            "最终得分", "双消！", "三消！", "购买成功！", "已领取奖励！"],
+    "zht": ["獲得 {n} 分", "打碎堅固方塊：{n} 次", "打碎 {n} 層冰",
+            "消除這些顏色的格子",
+            "更多", "分享", "Facebook", "YouTube", "排行榜",
+            "最終得分", "雙消！", "三消！", "購買成功！", "已領取獎勵！"],
+}
