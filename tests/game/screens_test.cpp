@@ -87,10 +87,10 @@ TEST_F(GameFlow, ALostStagesResultShowsTheCountsTheBoardShowed)
 {
     GameScene* g = playReady(MODE_STAGE, 4);
     StageMissions* m = missionsOf(g);
-    m->missionType = 8;
-    m->colorShown = {5, 99, 99};
-    m->colorTotal[5] = 9;
-    m->colorLeft[5] = 6;
+    m->state.type = 8;
+    m->state.colorShown = {5, 99, 99};
+    m->state.colorTotal[5] = 9;
+    m->state.colorLeft[5] = 6;
     m->refreshMissionInfo();
     loseWithLastMove(g);
     testsupport::stepFrames(74);
@@ -105,8 +105,8 @@ TEST_F(GameFlow, TheGoldChipRisesClearOfTheResultRibbon)
     GameScene* g = playReady(MODE_STAGE, 4);
     StageMissions* m = missionsOf(g);
     clearBoard(g);
-    m->missionType = 1;
-    m->scoreGoal = 1;
+    m->state.type = 1;
+    m->state.scoreGoal = 1;
     for (int i = 0; i < 24; ++i) g->countMove();
     deal(g, 0, 0, 0);
     dragTo(g, 0, 4, 4);
