@@ -47,6 +47,7 @@ public:
     bool isShowingBoard() const;
     const MissionFigures& figures() const { return mission; }
     eng::Node* getResultView() const { return resultView; }
+    eng::Node* getContinueView() const { return continueView; }
     eng::Node* getRewardPicture() const { return rewardPicture; }
     // "opening", "result", "continue", "switching" or "board".
     std::string currentView() const override;
