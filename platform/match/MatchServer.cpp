@@ -1,5 +1,7 @@
 #include "platform/match/MatchServer.h"
 
+#include "board/model/Supply.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -298,35 +300,125 @@ void MatchServer::onReady(Peer& p, uint64_t now)
 
 void MatchServer::onEvent(Peer& p, const Message& msg, uint64_t now)
 {
-    if (const char* why = checkMoveEvent(msg.event.data(), msg.eventLength)) { drop(p, "an event", why); return; }
     auto it = p.state == State::Playing ? matches_.find(p.match) : matches_.end();
     if (it == matches_.end()) { drop(p, "an event", "not in a match"); return; }
     Match& m = it->second;
     const int s = p.side;
-    const int kind = moveEventKind(msg.event.data(), msg.eventLength);
     if (!m.started) { drop(p, "an event", "before both sides were ready"); return; }
     if (m.winner >= 0 || m.ended[0] || m.ended[1]) { drop(p, "an event", "the match is over"); return; }
-    if (s != m.mover) { drop(p, "an event", "not this side's turn"); return; }
+    // In a match in play, anything the rules do not allow loses it: the
+    // other side could otherwise be made to replay a game that cannot be.
+    if (const char* why = checkMoveEvent(msg.event.data(), msg.eventLength)) { forfeit(p, m, why, now); return; }
+    const int kind = moveEventKind(msg.event.data(), msg.eventLength);
+    if (s != m.mover) { forfeit(p, m, "not this side's turn", now); return; }
     if (kind == 5) {
-        if (m.dealt || s != m.first) { drop(p, "an event", "only the first player deals the first tray, once"); return; }
-        m.dealt = true;
+        if (m.dealt || s != m.first) { forfeit(p, m, "only the first player deals the first tray, once", now); return; }
     } else if (kind != 6 && !m.dealt) {
-        drop(p, "an event", "no tray has been dealt yet");
+        forfeit(p, m, "no tray has been dealt yet", now);
         return;
     }
+    if (const char* why = replay(m, s, msg.event.data(), msg.eventLength)) { forfeit(p, m, why, now); return; }
+    if (kind == 5) m.dealt = true;
     if (kind == 3 || kind == 4) {
         m.mover = 1 - s;
         ++m.turns;
+        // The mover left a tray of which nothing fits: its game is lost, and
+        // the other side's replay of this move ends the same way.
+        if (!m.board.anyFit(m.tray)) {
+            m.winner = 1 - s;
+            m.how = "no piece fits";
+        }
     } else if (kind == 6) {
         m.winner = 1 - s;   // the sender's own clock ran out
         m.how = "time ran out";
-        changed(m.peer[0]);
-        changed(m.peer[1]);
     }
     m.moverSince = now;
     ++m.events;
     ++stats_.eventsRelayed;
     sendTo(m.peer[1 - s], encodeEvent(S_EVENT, msg.event.data(), msg.eventLength));
+    if (m.winner >= 0) {
+        changed(m.peer[0]);
+        changed(m.peer[1]);
+    }
+}
+
+bool couldDeal(const BoardState& board, const int codes[3], int score)
+{
+    // A board without a free cell gets three single cells, drawn from nothing.
+    if (!board.fitsAnywhere(0)) return codes[0] == 0 && codes[1] == 0 && codes[2] == 0;
+    const int limit = score < 5001 ? 11 : score < 10000 ? 18 : 28;
+    int left = limit;
+    bool anyFits = false;
+    for (int i = 0; i < 3; ++i) {
+        const int code = codes[i];
+        if (!Piece::isDealCode(code)) return false;
+        // Each draw's size limit is what the earlier ones left (plus one per draw).
+        if (left < 2 && code != 0) return false;
+        if (left < 7 && code == 100) return false;
+        left -= Piece::cellCount(code) - 1;
+        anyFits = anyFits || board.fitsAnywhere(code);
+    }
+    return anyFits;
+}
+
+const char* MatchServer::replay(Match& m, int side, const uint8_t* e, size_t length)
+{
+    auto value = [&](int i) {
+        const size_t at = 1 + 4 * size_t(i);
+        if (at + 4 > length) return 0;
+        return int(int32_t(uint32_t(e[at]) << 24 | uint32_t(e[at + 1]) << 16 | uint32_t(e[at + 2]) << 8 | e[at + 3]));
+    };
+    const int kind = moveEventKind(e, length);
+    switch (kind) {
+    case 5: {
+        const int codes[3] = {value(0), value(1), value(2)};
+        if (!couldDeal(m.board, codes, m.score[0] + m.score[1])) return "a tray the supply could not have dealt";
+        for (int k = 0; k < 3; ++k) m.tray[size_t(k)] = Piece{codes[k], false};
+        return nullptr;
+    }
+    case 3:
+    case 4: {
+        const int slot = value(0), a = value(1), b = value(2);
+        const Piece piece = m.tray[size_t(slot)];
+        if (piece.empty()) return "a piece that is not in the tray";
+        if (!m.board.fits(piece, a, b)) return "a placement that does not fit the board";
+        BoardState next = m.board;
+        const MoveOutcome out = next.place(piece, a, b);
+        if (!out.done) return "a placement that does not fit the board";
+        Tray tray = m.tray;
+        tray[size_t(slot)] = Piece{};
+        const bool empty = tray[0].empty() && tray[1].empty() && tray[2].empty();
+        if (kind == 3 && empty) return "the tray was emptied and no new one dealt";
+        if (kind == 4 && !empty) return "a new tray while pieces are left";
+        const int score = m.score[0] + m.score[1] + out.scoreGain;
+        if (kind == 4) {
+            const int codes[3] = {value(3), value(4), value(5)};
+            if (!couldDeal(next, codes, score)) return "a tray the supply could not have dealt";
+            for (int k = 0; k < 3; ++k) tray[size_t(k)] = Piece{codes[k], false};
+        }
+        m.board = next;
+        m.tray = tray;
+        m.score[side] += out.scoreGain;
+        return nullptr;
+    }
+    default:
+        return nullptr;   // picks and releases move nothing on the board; a time-out ends the game
+    }
+}
+
+void MatchServer::forfeit(Peer& p, Match& m, const char* why, uint64_t now)
+{
+    drop(p, "an event", why);
+    ++stats_.forfeits;
+    const int other = 1 - p.side;
+    m.winner = other;
+    m.how = "forfeit";
+    m.moverSince = now;
+    log("match " + std::to_string(m.id) + ": " + label(p.id) + " forfeits: " + why);
+    sendTo(p.id, encodeFlag(S_RESULT, RESULT_LOSS));
+    if (!m.gone[other]) sendTo(m.peer[other], encodeFlag(S_RESULT, RESULT_WIN));
+    changed(m.peer[0]);
+    changed(m.peer[1]);
 }
 
 void MatchServer::onEnd(Peer& p, const Message& msg, uint64_t now)
@@ -337,6 +429,12 @@ void MatchServer::onEnd(Peer& p, const Message& msg, uint64_t now)
     if (m.ended[p.side]) return;
     m.ended[p.side] = true;
     m.won[p.side] = msg.flag != 0;
+    // The result is the board's (or the service's), whatever a side says.
+    if (m.winner >= 0 && m.won[p.side] != (m.winner == p.side)) {
+        ++stats_.falseClaims;
+        log("match " + std::to_string(m.id) + ": " + label(p.id) + " claims a " + (m.won[p.side] ? "win" : "loss") +
+            " the board does not support; " + label(m.peer[m.winner]) + " won (" + (m.how ? m.how : "decided") + ")");
+    }
     if (!m.firstEndAt) m.firstEndAt = now;
     const PeerId a = m.peer[0], b = m.peer[1];
     finishIfDone(m, now);

@@ -6,6 +6,7 @@
 // time-outs for silent peers). The transport hands it connections and
 // packets and carries out what it sends; time comes in as milliseconds, so
 // tests and the fuzz target drive it without a network or a clock.
+#include "board/model/BoardState.h"
 #include "platform/match/MatchWire.h"
 
 #include <cstdint>
@@ -49,7 +50,14 @@ struct ServerStats {
     uint64_t floods = 0;         // peers disconnected for flooding
     uint64_t silent = 0;         // peers disconnected for saying nothing in time
     uint64_t leaves = 0;         // sides that left or dropped out of a running match
+    uint64_t forfeits = 0;       // sides that sent what the rules do not allow in a match in play
+    uint64_t falseClaims = 0;    // game ends claiming a result the board does not support
 };
+
+// Whether the random supply could have dealt `codes` onto `board` with the
+// game's score at `score`: the shapes its draws can give at their size
+// limits, and at least one that fits (three single cells on a full board).
+bool couldDeal(const BoardState& board, const int codes[3], int score);
 
 // Where a peer stands, as far as other relays need to know (RelayService).
 enum class Standing {
@@ -127,11 +135,16 @@ private:
         bool ended[2] = {false, false};
         bool won[2] = {false, false};
         bool gone[2] = {false, false};
-        int winner = -1;             // decided by the service (a leave) or a time-out event
+        int winner = -1;             // decided by the service (a leave, a forfeit, the board) or a time-out event
         const char* how = nullptr;   // how it was decided
         int turns = 0;
         uint64_t events = 0;
         uint64_t createdAt = 0, moverSince = 0, firstEndAt = 0;
+        // The game itself, replayed: the shared board and tray, and the
+        // score each side's placements made (the game deals by their sum).
+        BoardState board{5};
+        Tray tray{};
+        int score[2] = {0, 0};
     };
 
     Peer* find(PeerId id);
@@ -143,6 +156,9 @@ private:
     void onReady(Peer& p, uint64_t now);
     void onEvent(Peer& p, const Message& m, uint64_t now);
     void onEnd(Peer& p, const Message& m, uint64_t now);
+    // Null when the event is what the rules allow now (and then applied), else why not.
+    const char* replay(Match& m, int side, const uint8_t* event, size_t length);
+    void forfeit(Peer& p, Match& m, const char* why, uint64_t now);
     void pair(uint64_t now);
     // The peer leaves its match; the other side wins if nothing had decided it.
     void leaveMatch(Peer& p, const char* why, uint64_t now);

@@ -44,6 +44,7 @@ const char* refusalText(uint8_t reason);
 
 // Incoming host codes a result can carry (the game's message numbering).
 constexpr uint8_t RESULT_WIN = 4;
+constexpr uint8_t RESULT_LOSS = 6;
 
 using Record = std::array<uint8_t, RECORD_LENGTH>;
 

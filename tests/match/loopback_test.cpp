@@ -128,3 +128,36 @@ TEST(MatchLoopback, AServiceThatIsNotThereIsReported)
     EXPECT_FALSE(s.client->setAddress("nowhere", error));
     EXPECT_FALSE(s.client->setAddress("127.0.0.1:0", error));
 }
+
+TEST(MatchLoopback, AClientThatPlacesWhereNoPieceCanGoLosesAtOnce)
+{
+    MatchService service;
+    ServiceOptions o;
+    o.port = 0;
+    std::vector<std::string> log;
+    std::string error;
+    ASSERT_TRUE(service.open(o, [&](const std::string& l) { log.push_back(l); }, error)) << error;
+    const std::string address = "127.0.0.1:" + std::to_string(service.port());
+    Side a, b;
+    ASSERT_TRUE(a.client->setAddress(address, error));
+    ASSERT_TRUE(b.client->setAddress(address, error));
+    a.client->request(country('k', 'r'), "alice");
+    b.client->request(country('d', 'e'), "bob");
+    ASSERT_TRUE(until(&service, {&a, &b}, [&] { return a.saw("start") && b.saw("start"); }));
+    a.client->ready();
+    b.client->ready();
+    ASSERT_TRUE(until(&service, {&a, &b}, [&] { return a.saw("ready") && b.saw("ready"); }));
+    Side& cheat = a.meFirst ? a : b;
+    Side& honest = a.meFirst ? b : a;
+    const uint8_t deal[25] = {5, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 3, 33};
+    // Cell (0, 0) is in the table but outside the hexagon of a side-5 board.
+    const uint8_t outside[13] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    cheat.client->event(deal, 25);
+    cheat.client->event(outside, 13);
+    ASSERT_TRUE(until(&service, {&a, &b}, [&] { return honest.saw("result 4") && cheat.saw("result 6"); }));
+    EXPECT_EQ(honest.client->eventsReceived(), 1u) << "only the deal was relayed";
+    EXPECT_EQ(service.server()->stats().forfeits, 1u);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("forfeits: a placement that does not fit the board") != std::string::npos;
+    }));
+}

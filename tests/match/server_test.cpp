@@ -3,6 +3,8 @@
 // server does with clients that misbehave.
 #include "platform/match/MatchServer.h"
 
+#include "board/model/BoardState.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -146,64 +148,141 @@ TEST_F(Server, ReadinessGoesOutWhenBothSidesSentTheirs)
     EXPECT_EQ(wire.of(2, S_READY).size(), 1u);
 }
 
-TEST_F(Server, RelaysATurnInOrderAndOnlyFromTheSideToMove)
+TEST_F(Server, RelaysLegalTurnsInOrderBothWays)
 {
     auto [first, second] = playing();
     const std::vector<std::vector<uint8_t>> turn = {
         ev(5, {0, 100, 801}, 25), ev(2, {1}, 5), ev(1, {1}, 5), ev(2, {0}, 5), ev(1, {0}, 5), ev(3, {0, 4, 2}, 13)};
-    sendEvent(second, ev(2, {0}, 5));   // not its turn yet
     for (auto& e : turn) sendEvent(first, e);
-    sendEvent(first, ev(2, {1}, 5));    // the turn has passed
     EXPECT_EQ(relayed(second), turn);
     EXPECT_TRUE(relayed(first).empty());
 
-    const std::vector<std::vector<uint8_t>> reply = {ev(2, {2}, 5), ev(1, {2}, 5), ev(4, {2, 3, 3, 700, 0, 402}, 25)};
+    // The flower in the middle; then the last piece, which empties the tray and deals anew.
+    BoardState board(5);
+    board.place(Piece{0, false}, 4, 2);
+    board.place(Piece{100, false}, 4, 4);
+    int a = -1, b = -1;
+    forEachCell(board.fitAnchors(801), [&](int x, int y) { if (a < 0) a = x, b = y; });
+    const std::vector<std::vector<uint8_t>> reply = {ev(2, {1}, 5), ev(1, {1}, 5), ev(3, {1, 4, 4}, 13)};
     for (auto& e : reply) sendEvent(second, e);
-    sendEvent(second, ev(5, {0, 0, 0}, 25));   // only the first player deals the first tray
     EXPECT_EQ(relayed(first), reply);
-    EXPECT_EQ(server->stats().eventsRelayed, 9u);
-    EXPECT_EQ(server->stats().dropped, 3u);
-    EXPECT_TRUE(logged("not this side's turn"));
+    const auto deal = ev(4, {2, a, b, 0, 200, 402}, 25);
+    sendEvent(first, deal);
+    EXPECT_EQ(relayed(second).back(), deal);
+    EXPECT_EQ(server->stats().eventsRelayed, 10u);
+    EXPECT_EQ(server->stats().dropped, 0u);
+    EXPECT_EQ(server->stats().forfeits, 0u);
 }
 
-TEST_F(Server, DropsAndLogsEventsThatAreMalformedOrOutOfPlace)
+TEST_F(Server, WhatTheRulesDoNotAllowIsAForfeitByTheSender)
+{
+    // A board after the first player's single cell on (4, 2): the tray holds the flower and 801.
+    struct Case {
+        const char* why;
+        int fresh;   // 0: sent by the second player once the first has dealt and moved;
+                     // 1: the first player in a fresh match; 2: the same after its first tray
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"not this side's turn", 0, ev(2, {0}, 5)},
+        {"no tray has been dealt yet", 1, ev(2, {0}, 5)},
+        {"only the first player deals the first tray, once", 2, ev(5, {0, 0, 0}, 25)},
+        {"wrong length", 0, ev(3, {1, 4, 4}, 12)},
+        {"wrong length", 0, ev(6, {}, 5)},
+        {"unknown kind", 0, ev(7, {}, 1)},
+        {"slot out of range", 0, ev(2, {3}, 5)},
+        {"cell out of range", 0, ev(3, {1, 11, 2}, 13)},
+        {"does not fit the board", 0, ev(3, {2, 0, 0}, 13)},    // outside the hexagon of side 5
+        {"does not fit the board", 0, ev(3, {1, 4, 3}, 13)},    // the flower over the filled (4, 2)
+        {"not in the tray", 0, ev(3, {0, 6, 6}, 13)},           // slot 0 was placed already
+        {"unknown piece shape", 0, ev(4, {1, 4, 4, 100, 10000, 0}, 25)},
+        {"a new tray while pieces are left", 0, ev(4, {1, 4, 4, 0, 0, 0}, 25)},
+    };
+    PeerId next = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto [first, second] = playing(next, next + 1);
+        next += 2;
+        sendEvent(first, ev(5, {0, 100, 801}, 25));
+        sendEvent(first, ev(3, {0, 4, 2}, 13));
+        // The second player is to move now, unless the case is the first moving again
+        // or (a fresh match) the second moving before the first has dealt.
+        PeerId sender = second, other = first;
+        if (std::string(c.why) == "not this side's turn") std::swap(sender, other);
+        if (c.fresh) {
+            auto [f2, s2] = playing(next, next + 1);
+            next += 2;
+            sender = f2, other = s2;
+            if (c.fresh == 2) sendEvent(sender, ev(5, {0, 100, 801}, 25));
+        }
+        logs.clear();
+        const size_t otherGot = relayed(other).size(), senderGot = relayed(sender).size();
+        sendEvent(sender, c.bytes);
+        EXPECT_TRUE(logged(c.why));
+        EXPECT_TRUE(logged("forfeits"));
+        EXPECT_EQ(relayed(other).size(), otherGot) << "refused events are not relayed";
+        ASSERT_FALSE(wire.of(other, S_RESULT).empty());
+        EXPECT_EQ(wire.of(other, S_RESULT).back().flag, RESULT_WIN);
+        ASSERT_FALSE(wire.of(sender, S_RESULT).empty());
+        EXPECT_EQ(wire.of(sender, S_RESULT).back().flag, RESULT_LOSS);
+        // The match is decided: nothing more is relayed, and a claim against the board is noted.
+        sendEvent(other, ev(2, {1}, 5));
+        EXPECT_EQ(relayed(sender).size(), senderGot);
+        send(sender, encodeFlag(C_END, 1));
+        EXPECT_TRUE(logged("does not support"));
+    }
+    EXPECT_EQ(server->stats().forfeits, std::size(cases));
+}
+
+TEST_F(Server, ADealTheSupplyCouldNotHaveMadeIsRefused)
+{
+    BoardState empty(5), full(5);
+    for (int a = 0; a < 9; ++a)
+        for (int b = 0; b < 9; ++b)
+            if (full.onBoard(a, b)) full.setContent(a, b, 3, 1);
+    struct Case { const BoardState& board; std::array<int, 3> codes; int score; bool possible; };
+    const Case cases[] = {
+        {empty, {0, 100, 801}, 0, true},
+        {empty, {100, 801, 0}, 0, true},       // limits 11, 5, 1: the last must be a single cell
+        {empty, {100, 801, 200}, 0, false},
+        {empty, {100, 100, 0}, 0, false},      // no second flower under a limit of 5
+        {empty, {100, 700, 100}, 9000, true},  // limit 18 from 5,001 on
+        {empty, {99, 0, 0}, 0, false},
+        {full, {0, 0, 0}, 0, true},            // nothing fits: three single cells, drawn from nothing
+        {full, {200, 0, 0}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.codes[0]) + " " + std::to_string(c.codes[1]) + " " + std::to_string(c.codes[2]));
+        EXPECT_EQ(couldDeal(c.board, c.codes.data(), c.score), c.possible);
+    }
+    // In a match: the first tray is one the supply could not have dealt.
+    auto [first, second] = playing();
+    sendEvent(first, ev(5, {100, 100, 0}, 25));
+    EXPECT_TRUE(logged("could not have dealt"));
+    EXPECT_TRUE(relayed(second).empty());
+    EXPECT_EQ(wire.of(second, S_RESULT).back().flag, RESULT_WIN);
+}
+
+TEST_F(Server, EventsOutsideAMatchInPlayAreDroppedNotPunished)
 {
     join(1, "alice");
     join(2, "bob");
     sendEvent(1, ev(5, {0, 0, 0}, 25));   // before readiness
-    send(1, encodeSimple(C_READY));
-    send(2, encodeSimple(C_READY));
-    const PeerId first = wire.of(1, S_START).at(0).flag ? 1 : 2, second = 3 - first;
-    sendEvent(first, ev(2, {0}, 5));      // nothing dealt yet
-
-    struct Case { std::vector<uint8_t> bytes; const char* why; };
-    const Case cases[] = {
-        {ev(3, {0, 4, 2}, 12), "wrong length"},
-        {ev(3, {0, 4, 2}, 25), "wrong length"},
-        {ev(6, {}, 5), "wrong length"},
-        {ev(7, {}, 1), "unknown kind"},
-        {ev(0, {}, 1), "unknown kind"},
-        {ev(2, {3}, 5), "slot out of range"},
-        {ev(1, {-1}, 5), "slot out of range"},
-        {ev(3, {0, 11, 2}, 13), "cell out of range"},
-        {ev(3, {0, 4, -2}, 13), "cell out of range"},
-        {ev(5, {0, 99, 0}, 25), "unknown piece shape"},
-        {ev(4, {0, 4, 2, 100, 10000, 0}, 25), "unknown piece shape"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        logs.clear();
-        sendEvent(first, c.bytes);
-        EXPECT_TRUE(logged(c.why));
-    }
-    EXPECT_TRUE(relayed(second).empty());
-    EXPECT_FALSE(wire.wasClosed(first)) << "bad events are dropped, not punished";
+    EXPECT_TRUE(logged("before both sides were ready"));
+    server->connected(3, now);
+    sendEvent(3, ev(2, {0}, 5));
+    EXPECT_TRUE(logged("not in a match"));
+    EXPECT_EQ(server->stats().forfeits, 0u);
+    EXPECT_TRUE(wire.of(1, S_RESULT).empty());
 
     // Messages that are not messages at all.
+    send(1, encodeSimple(C_READY));
+    send(2, encodeSimple(C_READY));
     const std::vector<std::vector<uint8_t>> junk = {{}, {0x00}, {0x7f, 1, 2}, {C_READY, 0}, {C_END, 2}, {S_START, 1}, {C_EVENT}};
-    for (auto& j : junk) server->received(first, j.data(), j.size(), now);
+    for (auto& j : junk) server->received(1, j.data(), j.size(), now);
     EXPECT_TRUE(logged("malformed"));
-    EXPECT_TRUE(relayed(second).empty());
+    EXPECT_TRUE(relayed(2).empty());
+    EXPECT_FALSE(wire.wasClosed(1));
 }
 
 TEST_F(Server, ASideThatLeavesOrDropsLosesAndTheOtherIsToldItWon)

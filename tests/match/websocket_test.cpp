@@ -104,6 +104,7 @@ const uint8_t DEAL[25] = {5, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 3, 33};
 const uint8_t PICK[5] = {2, 0, 0, 0, 1};
 const uint8_t RELEASE[5] = {1, 0, 0, 0, 1};
 const uint8_t MOVE[13] = {3, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 2};
+const uint8_t MOVE2[13] = {3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 6};   // the single cell, away from the flower
 
 } // namespace
 
@@ -134,12 +135,12 @@ TEST(MatchWebSocket, AnEnetPlayerAndAWebSocketPlayerPlayOneMatch)
     if (a.meFirst) {
         for (auto [e, n] : {std::pair{DEAL, 25}, {PICK, 5}, {RELEASE, 5}, {MOVE, 13}}) a.client->event(e, size_t(n));
         ASSERT_TRUE(until(relay.service, {&a}, {&b}, [&] { return b.count(S_EVENT) == 4; }));
-        wsSends(PICK, 5), wsSends(RELEASE, 5), wsSends(MOVE, 13);
+        wsSends(PICK, 5), wsSends(RELEASE, 5), wsSends(MOVE2, 13);
         ASSERT_TRUE(until(relay.service, {&a}, {&b}, [&] { return a.client->eventsReceived() == 3; }));
         EXPECT_EQ(std::vector<std::string>(a.seen.end() - 3, a.seen.end()),
                   (std::vector<std::string>{"event 2/5", "event 1/5", "event 3/13"}));
     } else {
-        wsSends(DEAL, 25), wsSends(PICK, 5), wsSends(RELEASE, 5), wsSends(MOVE, 13);
+        wsSends(DEAL, 25), wsSends(PICK, 5), wsSends(RELEASE, 5), wsSends(MOVE2, 13);
         ASSERT_TRUE(until(relay.service, {&a}, {&b}, [&] { return a.client->eventsReceived() == 4; }));
         EXPECT_EQ(std::vector<std::string>(a.seen.end() - 4, a.seen.end()),
                   (std::vector<std::string>{"event 5/25", "event 2/5", "event 1/5", "event 3/13"}));
