@@ -195,10 +195,11 @@ struct Bot {
     bool useWs = false;
     size_t target = 0;
     bool connected = false;
+    bool gone = false;   // its connection dropped
     int game = -1, side = 0;
 };
 
-enum class Phase { Connecting, Asking, Starting, Playing, Over };
+enum class Phase { Connecting, Asking, Starting, Playing, Over, Dead };
 
 struct Game {
     int bot[2] = {-1, -1};
@@ -217,6 +218,7 @@ struct Game {
     std::deque<double> inFlight;   // send times of events the opponent has not seen yet
     int slot = 0, a = 0, b = 0;    // the placement chosen for this turn
     uint64_t games = 0;
+    double pairingSince = 0;
 };
 
 struct Options {
@@ -329,11 +331,12 @@ public:
         for (auto& g : games_) gamesDone += g.games;
         std::printf("matches=%d clients=%zu ws_clients=%zu playing_at_end=%zu seconds=%.2f events=%llu events_per_s=%.0f "
                     "median_us=%.0f p99_us=%.0f server_cpu_s=%.3f cpu_ms_per_1000_events=%.3f server_rss_kb=%ld "
-                    "games_finished=%llu refused=%llu dropped=%llu\n",
+                    "games_finished=%llu refused=%llu dropped=%llu results=%llu pairings=%llu abandoned=%llu\n",
                     o_.matches, bots_.size(), ws, playing, seconds, (unsigned long long)events_,
                     seconds > 0 ? double(events_) / seconds : 0.0, pct(0.5), pct(0.99), cpu,
                     events_ ? cpu * 1e6 / double(events_) : 0.0, rss, (unsigned long long)gamesDone,
-                    (unsigned long long)refused_, (unsigned long long)dropped_);
+                    (unsigned long long)refused_, (unsigned long long)dropped_, (unsigned long long)results_,
+                    (unsigned long long)pairings_, (unsigned long long)abandoned_);
         std::fflush(stdout);
         for (auto& b : bots_)
             if (b.peer) enet_peer_disconnect_now(b.peer, 0);
@@ -377,7 +380,7 @@ private:
     bool allPlaying() const
     {
         for (const Game& g : games_)
-            if (g.phase != Phase::Playing && g.phase != Phase::Over && g.games == 0) return false;
+            if (g.phase != Phase::Playing && g.phase != Phase::Over && g.phase != Phase::Dead && g.games == 0) return false;
         return true;
     }
 
@@ -397,6 +400,12 @@ private:
     // One pair at a time asks: the first bot, once told it waits, then the second.
     void pairNext()
     {
+        if (pairing_ >= 0 && nowUs() - games_[size_t(pairing_)].pairingSince > 3e6) {
+            // A relay that went away leaves its bots asking into nothing: that pair is given up.
+            games_[size_t(pairing_)].phase = Phase::Dead;
+            ++abandoned_;
+            pairing_ = -1;
+        }
         if (pairing_ >= 0) {
             Game& g = games_[size_t(pairing_)];
             if (o_.echo) {
@@ -411,22 +420,32 @@ private:
                 g.phase = Phase::Starting;
             }
             if (g.phase != Phase::Starting || !(g.started[0] && g.started[1])) return;
+            ++pairings_;
             pairing_ = -1;
         }
         while (pairing_ < 0 && !toPair_.empty()) {
             const int gi = toPair_.front();
             Game& g = games_[size_t(gi)];
             Bot& a = bots_[size_t(g.bot[0])];
+            if (g.phase == Phase::Dead) { toPair_.pop_front(); continue; }
             if (o_.echo) {
                 // The echo relay pairs connections in arrival order: one, then the other.
                 toPair_.pop_front();
                 pairing_ = gi;
+                g.pairingSince = nowUs();
                 if (!a.peer) connectBot(size_t(g.bot[0]));
                 return;
             }
-            if (!a.connected) return;   // still connecting: it keeps its turn
+            if (!a.connected || (a.peer && a.peer->state != ENET_PEER_STATE_CONNECTED && a.peer->state != ENET_PEER_STATE_CONNECTING &&
+                                  a.peer->state != ENET_PEER_STATE_CONNECTION_SUCCEEDED && a.peer->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT &&
+                                  a.peer->state != ENET_PEER_STATE_CONNECTION_PENDING)) {
+                if (a.gone || bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); g.phase = Phase::Dead; continue; }
+                return;   // still connecting: it keeps its turn
+            }
+            if (bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); g.phase = Phase::Dead; continue; }
             toPair_.pop_front();
             pairing_ = gi;
+            g.pairingSince = nowUs();
             g.queued = false;
             g.started[0] = g.started[1] = g.ready[0] = g.ready[1] = false;
             g.phase = Phase::Asking;
@@ -584,6 +603,7 @@ private:
             onEvent(g, t);
             break;
         case S_RESULT:
+            ++results_;
             // The other side left or was refused; this pair starts over.
             if (g.phase == Phase::Playing) {
                 g.phase = Phase::Over;
@@ -596,6 +616,17 @@ private:
             break;
         default: break;
         }
+    }
+
+    void botGone(size_t bi)
+    {
+        Bot& bot = bots_[bi];
+        if (bot.gone) return;
+        bot.connected = false;
+        bot.gone = true;
+        ++dropped_;
+        Game& g = games_[size_t(bot.game)];
+        if (g.phase == Phase::Playing) g.phase = Phase::Dead;
     }
 
     void onEvent(Game& g, double t)
@@ -632,8 +663,7 @@ private:
                     if (bi >= 0) received(bi, e.packet->data, e.packet->dataLength, t);
                     enet_packet_destroy(e.packet);
                 } else if (e.type == ENET_EVENT_TYPE_DISCONNECT && bi >= 0) {
-                    bots_[size_t(bi)].connected = false;
-                    ++dropped_;
+                    botGone(size_t(bi));
                 }
                 got = enet_host_check_events(hosts_[i], &e);
             }
@@ -642,8 +672,9 @@ private:
             if (!(fds_[hosts_.size() + k].revents & POLLIN)) continue;
             const size_t bi = wsIndex_[k];
             std::vector<Bytes> in;
-            if (!bots_[bi].ws->poll(in)) ++dropped_;
+            const bool open = bots_[bi].ws->poll(in);
             for (const Bytes& b : in) received(int(bi), b.data.data(), b.length, t);
+            if (!open) botGone(bi);
         }
         settleEnds();
     }
@@ -659,7 +690,7 @@ private:
     int pairing_ = -1;
     bool measuring_ = false;
     std::vector<double> latency_;
-    uint64_t events_ = 0, allEvents_ = 0, refused_ = 0, dropped_ = 0;
+    uint64_t events_ = 0, allEvents_ = 0, refused_ = 0, dropped_ = 0, results_ = 0, pairings_ = 0, abandoned_ = 0;
     std::vector<pollfd> fds_;
     std::vector<size_t> wsIndex_;
 };
