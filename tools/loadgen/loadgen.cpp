@@ -372,6 +372,8 @@ private:
         bot.host = hosts_.size() - 1;
         bot.peer = enet_host_connect(hosts_.back(), &address, 1, 0);
         if (!bot.peer) return false;
+        // A relay that dies is noticed within a few seconds, as a player's client would.
+        enet_peer_timeout(bot.peer, 0, 2000, 4000);
         bot.peer->data = reinterpret_cast<void*>(uintptr_t(i + 1));
         ++hostPeers_.back();
         return true;
@@ -400,8 +402,10 @@ private:
     // One pair at a time asks: the first bot, once told it waits, then the second.
     void pairNext()
     {
-        if (pairing_ >= 0 && nowUs() - games_[size_t(pairing_)].pairingSince > 3e6) {
-            // A relay that went away leaves its bots asking into nothing: that pair is given up.
+        if (pairing_ >= 0 && (bots_[size_t(games_[size_t(pairing_)].bot[0])].gone || bots_[size_t(games_[size_t(pairing_)].bot[1])].gone ||
+                              nowUs() - games_[size_t(pairing_)].pairingSince > 15e6)) {
+            // A pair that never meets (its relay went away unnoticed) is given up. While
+            // Redis is away pairing just waits, so this is long.
             games_[size_t(pairing_)].phase = Phase::Dead;
             ++abandoned_;
             pairing_ = -1;
