@@ -406,7 +406,7 @@ private:
                               nowUs() - games_[size_t(pairing_)].pairingSince > 15e6)) {
             // A pair that never meets (its relay went away unnoticed) is given up. While
             // Redis is away pairing just waits, so this is long.
-            games_[size_t(pairing_)].phase = Phase::Dead;
+            bury(pairing_);
             ++abandoned_;
             pairing_ = -1;
         }
@@ -443,10 +443,10 @@ private:
             if (!a.connected || (a.peer && a.peer->state != ENET_PEER_STATE_CONNECTED && a.peer->state != ENET_PEER_STATE_CONNECTING &&
                                   a.peer->state != ENET_PEER_STATE_CONNECTION_SUCCEEDED && a.peer->state != ENET_PEER_STATE_ACKNOWLEDGING_CONNECT &&
                                   a.peer->state != ENET_PEER_STATE_CONNECTION_PENDING)) {
-                if (a.gone || bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); g.phase = Phase::Dead; continue; }
+                if (a.gone || bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); bury(gi); continue; }
                 return;   // still connecting: it keeps its turn
             }
-            if (bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); g.phase = Phase::Dead; continue; }
+            if (bots_[size_t(g.bot[1])].gone) { toPair_.pop_front(); bury(gi); continue; }
             toPair_.pop_front();
             pairing_ = gi;
             g.pairingSince = nowUs();
@@ -595,6 +595,10 @@ private:
             if (bot.side == 0) g.queued = true;
             break;
         case S_START:
+            if (g.phase != Phase::Asking && g.phase != Phase::Starting) {
+                sendTo(botIndex, encodeSimple(C_LEAVE));   // not the match this bot asked for
+                break;
+            }
             g.started[bot.side] = true;
             if (m.flag) g.first = bot.side;
             sendTo(botIndex, encodeSimple(C_READY));
@@ -629,8 +633,18 @@ private:
         bot.connected = false;
         bot.gone = true;
         ++dropped_;
-        Game& g = games_[size_t(bot.game)];
-        if (g.phase == Phase::Playing) g.phase = Phase::Dead;
+        bury(bot.game);
+    }
+
+    // A pair that cannot play on: whichever bot is still there leaves the queue
+    // or its match, so it cannot be paired with another pair's bot.
+    void bury(int gi)
+    {
+        Game& g = games_[size_t(gi)];
+        if (g.phase == Phase::Dead) return;
+        g.phase = Phase::Dead;
+        for (int s = 0; s < 2; ++s)
+            if (!bots_[size_t(g.bot[s])].gone) sendTo(g.bot[s], encodeSimple(C_LEAVE));
     }
 
     void onEvent(Game& g, double t)
