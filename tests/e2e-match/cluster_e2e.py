@@ -11,6 +11,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SERVER, LOADGEN = sys.argv[1], sys.argv[2]
@@ -60,10 +61,23 @@ def main():
                 sys.exit(f"relay {i} did not start")
             ports.append(port)
         gen = subprocess.Popen([LOADGEN, "run", "--target", ",".join(f"127.0.0.1:{p}" for p in ports),
-                                "--matches", "30", "--pace", "40", "--seconds", "8", "--warmup", "0.5"],
+                                "--matches", "30", "--pace", "40", "--seconds", "9", "--warmup", "0.5"],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         procs.append(gen)
-        time.sleep(2.5)
+        # The faults come once every match is in play, however slow the machine is today.
+        in_play = threading.Event()
+        err_lines = []
+
+        def read_err():
+            for line in gen.stderr:
+                err_lines.append(line)
+                if "matches in play" in line:
+                    in_play.set()
+        reader = threading.Thread(target=read_err, daemon=True)
+        reader.start()
+        if not in_play.wait(timeout=60):
+            sys.exit("the matches never all started")
+        time.sleep(2.0)
         relays[1].kill()          # no goodbye: its links and players just go
         relays[1].wait(timeout=10)
         time.sleep(1.0)
@@ -71,8 +85,10 @@ def main():
         redis.wait(timeout=10)
         time.sleep(0.5)
         redis = start_redis(redis_port)
-        out, err = gen.communicate(timeout=90)
-        print(err, end="")
+        out = gen.stdout.read()
+        gen.wait(timeout=90)
+        reader.join(timeout=10)
+        print("".join(err_lines), end="")
         print(out, end="")
         if gen.returncode != 0:
             sys.exit(f"the load generator failed ({gen.returncode})")
