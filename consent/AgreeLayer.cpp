@@ -1,5 +1,7 @@
 #include "consent/AgreeLayer.h"
 
+#include "app/session/SafeareaManager.h"
+
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
 #include "engine/Director.h"
@@ -30,7 +32,10 @@ Button* pictureItem(const char* file, eng::Vec2 anchor, std::function<void(Butto
 eng::Scene* AgreeLayer::scene()
 {
     eng::Scene* s = eng::Scene::create();
-    if (AgreeLayer* l = AgreeLayer::create()) s->addChild(l);
+    if (AgreeLayer* l = AgreeLayer::create()) {
+        SafeareaManager::getInstance()->fitRoot(l);   // keeps its proportions in any window
+        s->addChild(l);
+    }
     return s;
 }
 

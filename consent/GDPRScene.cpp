@@ -24,8 +24,7 @@ eng::Scene* GDPRScene::createScene()
 {
     eng::Scene* scene = eng::Scene::create();
     if (GDPRScene* layer = GDPRScene::create()) {
-        const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-        layer->setScale(s.x, s.y);
+        SafeareaManager::getInstance()->fitRoot(layer);
         scene->addChild(layer);
     }
     return scene;

@@ -25,8 +25,7 @@ eng::Scene* MoreScene::createScene()
     MoreScene* layer = MoreScene::create();
     if (!layer) return nullptr;   // not ready: the caller keeps its scene (and asks the host's page)
     eng::Scene* scene = eng::Scene::create();
-    const eng::Vec2 s = SafeareaManager::getInstance()->getScreenScale();
-    layer->setScale(s.x, s.y);
+    SafeareaManager::getInstance()->fitRoot(layer);
     scene->addChild(layer);
     return scene;
 }

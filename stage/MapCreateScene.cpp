@@ -1,6 +1,7 @@
 #include "stage/MapCreateScene.h"
 
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "board/BoardDump.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
@@ -48,7 +49,10 @@ eng::Scene* MapCreateScene::createScene()
 {
     registerBoardDump();   // the painted board in state dumps
     eng::Scene* scene = eng::Scene::create();
-    if (MapCreateScene* layer = MapCreateScene::create()) scene->addChild(layer);
+    if (MapCreateScene* layer = MapCreateScene::create()) {
+        SafeareaManager::getInstance()->fitRoot(layer);   // regular hexagons in any window
+        scene->addChild(layer);
+    }
     return scene;
 }
 
@@ -126,6 +130,7 @@ void MapCreateScene::drawMapToolUI()
 {
     eng::ColorRect* white = eng::ColorRect::create({255, 255, 255, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
     white->setPosition(eng::DESIGN_CENTRE);
+    SafeareaManager::getInstance()->fitBackground(white);   // to the window's edges
     addChild(white, 0);
 
     textButton("|<", TAG_LEVEL_DOWN5, {50, TOP_ROW_Y});
@@ -435,6 +440,7 @@ void MapCreateScene::loadMap(int stage)
         if (!other) return;
         other->loadMap(stage);
         eng::Scene* scene = eng::Scene::create();
+        SafeareaManager::getInstance()->fitRoot(other);
         scene->addChild(other);
         eng::Director::get()->replaceScene(scene);
         return;
