@@ -48,6 +48,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
     const std::string& getName() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
+    // Bits the game may use to mark nodes for its own walks (the layout's
+    // roots, bars and backgrounds); the engine never reads them.
+    uint32_t getUserFlags() const { return userFlags_; }
+    void setUserFlags(uint32_t f) { userFlags_ = f; }
 
     // True while the node is part of the running scene (between onEnter and onExit).
     bool isRunning() const { return running_; }
@@ -152,6 +156,7 @@ private:
     int z_ = 0;
     float globalZ_ = 0;
     int tag_ = -1;
+    uint32_t userFlags_ = 0;
     std::string name_;
     bool running_ = false;
     bool enterFinished_ = false;   // onEnterTransitionDidFinish seen since the last enter

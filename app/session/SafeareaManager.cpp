@@ -4,13 +4,13 @@
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
-const char* const ROOT = "safearea:root";
-const char* const BACKGROUND = "safearea:background";
-const char* const TOP = "safearea:top";
-const char* const BOTTOM = "safearea:bottom";
+// What a node is to the layout, in its user flags.
+constexpr uint32_t ROOT = 1, BACKGROUND = 2, TOP = 3, BOTTOM = 4;
+constexpr uint32_t ROLE_MASK = 7;
+
+void mark(eng::Node* n, uint32_t role) { n->setUserFlags((n->getUserFlags() & ~ROLE_MASK) | role); }
 } // namespace
 
 SafeareaManager* SafeareaManager::getInstance()
@@ -55,7 +55,7 @@ eng::Vec2 SafeareaManager::designToCanvas(eng::Vec2 p, Edge edge) const
 eng::Node* SafeareaManager::addTopBar(eng::Node* parent, int z)
 {
     eng::Node* bar = eng::Node::create();
-    bar->setName(TOP);
+    mark(bar, TOP);
     bar->setPosition(0, topShift_);
     if (parent) parent->addChild(bar, z);
     return bar;
@@ -64,7 +64,7 @@ eng::Node* SafeareaManager::addTopBar(eng::Node* parent, int z)
 eng::Node* SafeareaManager::addBottomBar(eng::Node* parent, int z)
 {
     eng::Node* bar = eng::Node::create();
-    bar->setName(BOTTOM);
+    mark(bar, BOTTOM);
     bar->setPosition(0, -bottomShift_);
     if (parent) parent->addChild(bar, z);
     return bar;
@@ -73,21 +73,21 @@ eng::Node* SafeareaManager::addBottomBar(eng::Node* parent, int z)
 void SafeareaManager::fitRoot(eng::Node* root)
 {
     if (!root) return;
-    root->setName(ROOT);
+    mark(root, ROOT);
     root->setScale(screenScale_.x, screenScale_.y);
 }
 
 void SafeareaManager::fitBackground(eng::Node* background)
 {
     if (!background) return;
-    background->setName(BACKGROUND);
+    mark(background, BACKGROUND);
     background->setScale(bgScale_.x, bgScale_.y);
 }
 
 void SafeareaManager::refit(eng::Node* root)
 {
     if (!root) return;
-    const std::string& name = root->getName();
+    const uint32_t name = root->getUserFlags() & ROLE_MASK;
     if (name == ROOT) root->setScale(screenScale_.x, screenScale_.y);
     else if (name == BACKGROUND) root->setScale(bgScale_.x, bgScale_.y);
     else if (name == TOP) root->setPositionY(topShift_);
