@@ -23,9 +23,10 @@ set(TESS_LAYER_screens_DIRS board stage menus consent)
 set(TESS_LAYER_screens_ALLOW stage>board)
 set(TESS_LAYER_dispatch_DIRS bridge/dispatch)
 set(TESS_LAYER_app_DIRS app)
-set(TESS_LAYER_platform_DIRS platform/desktop platform/android platform/match)
+set(TESS_LAYER_platform_DIRS platform/desktop platform/android platform/match platform/web)
 # The match service knows nothing of the game; the desktop host is its client.
-set(TESS_LAYER_platform_ALLOW platform/desktop>platform/match)
+# The web shell reuses the desktop's host, scripts and state dump.
+set(TESS_LAYER_platform_ALLOW platform/desktop>platform/match platform/web>platform/desktop platform/web>platform/match)
 
 # Every folder some layer claims, to keep a layer's glob out of a deeper layer's folder.
 set(_tess_all_dirs)

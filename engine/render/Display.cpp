@@ -41,6 +41,7 @@ Size storedSize{450, 800};   // the frame size while no display is open
 // display would load it again, and the leak checker could no longer name the
 // driver's own lifetime allocations.
 void pinLoadedLibraries() {
+#ifndef __EMSCRIPTEN__   // a browser's module loads no libraries
     static std::set<std::string> pinned;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
@@ -49,6 +50,7 @@ void pinLoadedLibraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 Size designSize() {

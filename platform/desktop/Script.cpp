@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,9 +45,21 @@ constexpr float MAX_COORDINATE = 100000;            // design points; the canvas
 
 bool toFloat(const std::string& s, float& out)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating-point from_chars; strtof
+    // (the "C" locale) reads the same numbers once what from_chars refuses is refused.
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+' ||
+        s.find_first_of("xXpP") != std::string::npos)
+        return false;
+    errno = 0;
+    char* stop = nullptr;
+    out = std::strtof(s.c_str(), &stop);
+    return errno == 0 && stop == s.c_str() + s.size() && std::isfinite(out);
+#else
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
+#endif
 }
 
 bool toInt(const std::string& s, int64_t& out)

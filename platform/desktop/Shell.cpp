@@ -25,6 +25,7 @@
 #include "menus/MainScene.h"
 #include "platform/desktop/HostGlue.h"
 #include "platform/desktop/Script.h"
+#include "platform/desktop/ShellActions.h"
 #include "platform/desktop/StateDump.h"
 #include "services/AlertPopup.h"
 #include "services/PlayerInfo.h"
@@ -55,68 +56,6 @@ constexpr float STEP = 1.0f / 60.0f;
 // The longest an idle window sleeps between steps: desktop host messages and
 // signals are looked at on the next step.
 constexpr double MAX_IDLE_WAIT = 0.25;
-
-// Script commands act on the engine the way the window's input does.
-class ShellActions : public ScriptActions {
-public:
-    void touchDown(eng::Vec2 p) override { dispatcher()->touchBegan(p); }
-    void touchMove(eng::Vec2 p) override { dispatcher()->touchMoved(p); }
-    void touchUp(eng::Vec2 p) override { dispatcher()->touchEnded(p); }
-    void touchCancel() override { dispatcher()->touchCancelled(); }
-    void keyBack() override
-    {
-        dispatcher()->keyPressed(eng::KeyCode::Back);
-        dispatcher()->keyReleased(eng::KeyCode::Back);
-    }
-    bool screenshot(const std::string& path, std::string& error) override
-    {
-        if (eng::Display::get()->screenshot(path)) return true;
-        error = "cannot write screenshot '" + path + "'";
-        return false;
-    }
-    bool dump(const std::string& path, std::string& error) override { return writeStateDump(path, error); }
-    void hostReceive(int code) override { hostDeliver(code); }
-    void hostReceiveText(int code, const std::string& text) override { hostDeliverText(code, text); }
-    void hostReceiveBytes(int code, const std::vector<uint8_t>& b) override { hostDeliverBytes(code, b); }
-    void hostGameStart(bool meFirst, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) override
-    {
-        hostDeliverGameStart(meFirst, a, b);
-    }
-    bool hostSet(const std::string& name, const std::string& value, std::string& error) override
-    {
-        return desktopHostSet(name, value, error);
-    }
-    bool endGame(bool won) override
-    {
-        GameScene* g = runningGameScene();
-        if (!g) return false;
-        GameManager::getInstance()->setWin(won);
-        g->showGameoverPopup();
-        return true;
-    }
-    bool typeText(const std::string& text) override
-    {
-        if (!eng::EditBox::focused()) return false;
-        eng::EditBox::focused()->insertText(text);
-        return true;
-    }
-    bool keyReturn() override
-    {
-        if (!eng::EditBox::focused()) return false;
-        eng::EditBox::focused()->pressReturn();
-        return true;
-    }
-    bool keyDelete() override
-    {
-        if (!eng::EditBox::focused()) return false;
-        eng::EditBox::focused()->deleteBackward();
-        return true;
-    }
-    bool networkIdle() override { return eng::HttpClient::get()->inFlight() == 0; }
-
-private:
-    static eng::EventDispatcher* dispatcher() { return eng::Director::get()->getEventDispatcher(); }
-};
 
 // An empty scene that opens the promotion page once its pictures are in, or
 // the main menu when that takes more than 10 s of game time.

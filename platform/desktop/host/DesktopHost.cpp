@@ -1,5 +1,9 @@
 #include "platform/desktop/host/DesktopHost.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/session/GameManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
@@ -661,6 +665,13 @@ void DesktopHost::showLeaderboards()
 
 void DesktopHost::openPage(const std::string& what, const std::string& url)
 {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is opened in a new tab (web addresses only).
+    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    eng::log("host: %s %s %s", web && opt_.openPages ? "opening" : "not opening", what.c_str(), url.c_str());
+    if (web && opt_.openPages) EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return;
+#endif
     if (!opt_.openPages || !onPath("xdg-open")) {
         eng::log("host: %s %s", what.c_str(), url.c_str());
         return;
