@@ -24,6 +24,7 @@
 #include "engine/net/HttpClient.h"
 #include "menus/MainScene.h"
 #include "platform/desktop/HostGlue.h"
+#include "platform/desktop/Launch.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ShellActions.h"
 #include "platform/desktop/StateDump.h"
@@ -56,67 +57,6 @@ constexpr float STEP = 1.0f / 60.0f;
 // The longest an idle window sleeps between steps: desktop host messages and
 // signals are looked at on the next step.
 constexpr double MAX_IDLE_WAIT = 0.25;
-
-// An empty scene that opens the promotion page once its pictures are in, or
-// the main menu when that takes more than 10 s of game time.
-eng::Scene* waitForPromotion()
-{
-    eng::Scene* wait = eng::Scene::create();
-    auto waited = std::make_shared<float>(0.0f);
-    wait->schedule([wait, waited](float dt) {
-        *waited += dt;
-        const bool ready = MoreManager::getInstance()->isReady();
-        if (!ready && *waited <= 10) return;
-        wait->unschedule("shell.waitForPromotion");
-        SceneRegistry::open(ready ? SceneId::MORE : SceneId::MAIN);
-    }, 0, "shell.waitForPromotion");
-    return wait;
-}
-
-// Starts straight into a scene for development; the usual start-up loading still happens.
-bool launch(const ShellOptions& o)
-{
-    if (o.scene.empty() || o.scene == "launch") return AppDelegate::applicationDidFinishLaunching();
-    AppDelegate::prepareLaunch();
-    eng::Director* d = eng::Director::get();
-    GameManager* gm = GameManager::getInstance();
-    eng::Scene* scene = nullptr;
-    if (o.scene == "intro") {
-        Adapter::ump_consentRequest();
-        scene = SceneRegistry::create(SceneId::INTRO);
-    } else if (o.scene == "main") {
-        scene = SceneRegistry::create(SceneId::MAIN);
-    } else if (o.scene == "alert") {
-        // No screen opens the alert yet; this shows it over the menu.
-        scene = SceneRegistry::create(SceneId::MAIN);
-        if (AlertPopup* alert = scene ? AlertPopup::create(ALERT_REQUIRED_GAMECENTER) : nullptr) scene->addChild(alert, 100);
-    } else if (o.scene == "select") {
-        gm->setGameMode(MODE_STAGE);
-        scene = SceneRegistry::create(SceneId::STAGE_SELECT);
-    } else if (o.scene == "stage") {
-        gm->setGameMode(MODE_STAGE);
-        PlayerInfo::getInstance()->setLevel(o.sceneArg);
-        scene = SceneRegistry::create(SceneId::BOARD);
-    } else if (o.scene == "endless") {
-        gm->setGameMode(MODE_ENDLESS);
-        scene = SceneRegistry::create(SceneId::BOARD);
-    } else if (o.scene == "board6") {
-        scene = GameScene::createDevelopmentScene(6);
-    } else if (o.scene == "agree") {
-        AgreeManager::getInstance()->is_AgreeSceneView();   // the policy check, for a Korean language
-        scene = SceneRegistry::create(SceneId::AGREE);
-    } else if (o.scene == "gdpr") {
-        GdprManager::getInstance()->needsConsentScene();    // the IP check, for an unknown country
-        scene = SceneRegistry::create(SceneId::GDPR);
-    } else if (o.scene == "more") {
-        scene = waitForPromotion();
-    } else if (o.scene == "editor") {
-        scene = SceneRegistry::create(SceneId::EDITOR);
-    }
-    if (!scene) return false;
-    d->runWithScene(scene);
-    return true;
-}
 
 eng::Vec2 windowToDesign(int x, int y)
 {
@@ -445,14 +385,14 @@ int runShell(const ShellOptions& o)
     if (!o.autoplay.empty()) { eng::say(stderr, "this build has no autoplayer"); return 2; }
 #endif
 
-    if (!launch(o)) { eng::say(stderr, "could not start"); return 1; }
+    if (!launchScene(o)) { eng::say(stderr, "could not start"); return 1; }
     // Without the intro nothing says the game is ready for the match the flags ask for.
     if (!o.match.empty() && !o.scene.empty() && o.scene != "intro" && o.scene != "launch") desktopHostRequestMatch();
     // Started again after quitting, the game gets a fresh host too, as a new process would.
     const auto relaunch = [&o] {
         shutdownDesktopHost();
         installDesktopHost(o);
-        return launch(o);
+        return launchScene(o);
     };
     const int rc = o.monkey > 0 ? runMonkey(o, relaunch)
                    : o.headless ? runHeadless(o, o.script.empty() ? nullptr : &script)

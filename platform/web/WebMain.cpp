@@ -19,6 +19,7 @@
 #include "engine/web/Persist.h"
 #include "menus/MainScene.h"
 #include "platform/desktop/HostGlue.h"
+#include "platform/desktop/Launch.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/ShellActions.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -110,7 +112,8 @@ void frame()
         if (eng::Clock::isFixed()) eng::Clock::advance(step);
         d->stepFrame(step);
     }
-    eng::Display::get()->renderFrame();
+    // An unchanged screen is not drawn again: the canvas keeps showing the last frame.
+    eng::Display::get()->renderFrameIfChanged();
     ++framesStepped;
     if (framesStepped == 1) EM_ASM({ if (Module.tessFirstFrame) Module.tessFirstFrame(); });
     // The sound device is not the first frame's work (and the browser lets it
@@ -290,15 +293,28 @@ int main(int argc, char** argv)
     d->setFrameSize(eng::Display::get()->pixelSize());
     eng::Audio::get()->useNullDevice();
     installDesktopHost(options);
-    launched = AppDelegate::applicationDidFinishLaunching();
+    launched = launchScene(options);
     if (!launched) {
         EM_ASM({ if (Module.tessFailed) Module.tessFailed("the game could not start"); });
         return 1;
     }
-    if (!options.script.empty()) {
-        // A script file packaged with the page (tests use tessarinth.script() instead).
-        std::string text;
-        if (eng::Files::get()->readAll(options.script, text)) tess_script(text.c_str());
+    // Without the intro nothing says the game is ready for the match the page asks for.
+    if (!options.match.empty() && !options.scene.empty() && options.scene != "intro" && options.scene != "launch")
+        desktopHostRequestMatch();
+    // A script the page hands over before the start runs from the very first
+    // frame, as a desktop --script does (seeded screenshots line up frame for frame).
+    char* first = reinterpret_cast<char*>(EM_ASM_INT({
+        const t = Module.tessFirstScript;
+        if (!t) return 0;
+        const n = lengthBytesUTF8(t) + 1;
+        const p = _malloc(n);
+        stringToUTF8(t, p, n);
+        return p;
+    }));
+    if (first) {
+        const int id = tess_script(first);
+        std::free(first);
+        EM_ASM({ Module.tessFirstScriptId = $0; }, id);
     }
     emscripten_set_main_loop(frame, 0, 0);
     return 0;

@@ -94,6 +94,8 @@
       loadFonts().then(() => Module.removeRunDependency("tess-fonts"));
     }],
     onRuntimeInitialized: () => { ready = true; },
+    // A script set by whoever opened the page (window.tessFirstScript) runs from the first frame.
+    tessFirstScript: typeof window.tessFirstScript === "string" ? window.tessFirstScript : "",
     tessPersist: persist,
     tessPersistCount: () => synced,
     tessFirstFrame: () => {
@@ -224,6 +226,13 @@
         if (ready) Module._tess_flush();
         persist();
       });
+    },
+    // Resolves when the script of window.tessFirstScript has run.
+    firstScript() {
+      return readyPromise.then(() => new Promise((resolve, reject) => {
+        if (!Module.tessFirstScriptId) { reject(new Error(Module.tessFirstScript ? "the first script did not parse: " + Module.UTF8ToString(Module._tess_script_error(0)) : "no first script")); return; }
+        pollScript(Module.tessFirstScriptId, resolve, reject);
+      }));
     },
     frames() { return ready ? Module._tess_frames() : 0; },
     firstFrameMs() { return firstFrameAt; },
