@@ -6,6 +6,7 @@
 // white text with its coverage as alpha, tinted with the text colour.
 #include "engine/Label.h"
 
+#include "engine/Redraw.h"
 #include "engine/Renderer.h"
 #include "engine/render/Tint.h"
 
@@ -250,7 +251,10 @@ void Label::setAlignment(HAlign h, VAlign v) {
     shape();
 }
 
-void Label::setTextColor(Color4B c) { textColor_ = c; }
+void Label::setTextColor(Color4B c) {
+    if (c.r != textColor_.r || c.g != textColor_.g || c.b != textColor_.b || c.a != textColor_.a) markRedraw();
+    textColor_ = c;
+}
 
 void Label::setBold(bool b) {
     if (b == bold_ && shaped_) return;
@@ -265,6 +269,7 @@ void Label::setFontFamily(const std::string& families) {
 }
 
 void Label::shape() {
+    markRedraw();
     if (!shaped_) shaped_ = new Shaped();
     Shaped& s = *shaped_;
     if (!s.handle) s.handle = nextHandle++;
