@@ -23,7 +23,7 @@ EM_JS(int, tess_ws_open, (const char* host, int port), {
     try {
         const h = UTF8ToString(host);
         const scheme = (typeof location !== "undefined" && location.protocol === "https:") ? "wss://" : "ws://";
-        const ws = new WebSocket(scheme + (h.includes(":") ? "[" + h + "]" : h) + ":" + port + "/");
+        const ws = new WebSocket(scheme + (h.includes(":") ? "[" + h + "]" : h) + ":" + port + "/match");
         ws.binaryType = "arraybuffer";
         s.ws = ws;
         ws.onopen = () => { s.open = true; };

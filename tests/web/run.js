@@ -7,8 +7,11 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const os = require("os");
+const {spawnSync} = require("child_process");
 const L = require("./lib");
 const B = require("./board");
+const PNG = require("./png");
 
 const OUT = process.env.TESS_WEB_OUT || path.join(L.REPO, "build", "web-test");
 fs.mkdirSync(OUT, {recursive: true});
@@ -64,6 +67,62 @@ async function playToResult(page, maxMoves = 80) {
 
 async function shot(page, name) {
   await page.screenshot({path: path.join(OUT, name)});
+}
+
+// The desktop game the screenshots are held against.
+function desktopBinary() {
+  for (const p of [process.env.TESS_BIN, path.join(L.REPO, "build", "test", "tessarinth"),
+                   path.join(L.REPO, "build", "release", "tessarinth")])
+    if (p && fs.existsSync(p)) return p;
+  throw new Failure("no desktop build to compare with (build/test/tessarinth, or set TESS_BIN)");
+}
+
+const SEEDED = {clock: "2026-05-01T12:00:00", seed: "7"};
+const COMPARED = ["stage-tutorial-step0", "popup-choice-quit-app", "shop-items"];
+const LANGS = ["en", "ko", "ja", "th"];
+// A 9:16 canvas of exactly the design size, as the desktop's headless frames.
+const DESIGN_VIEW = {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+function screenScript(name) {
+  const text = fs.readFileSync(path.join(L.REPO, "tools", "screens", name + ".script"), "utf8");
+  const args = (text.match(/^# args: (.*)$/m) || [, ""])[1].trim().split(/\s+/).filter((w) => w);
+  return {text, args};
+}
+
+// The desktop's picture of a screen script: headless, fresh data, fixed clock and seed.
+function desktopShot(name, lang, dir) {
+  const {args} = screenScript(name);
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "tess-data-"));
+  const r = spawnSync(desktopBinary(), ["--headless", "--data-dir", data, "--clock", SEEDED.clock, "--seed", SEEDED.seed,
+                                        "--lang", lang, ...args, "--script",
+                                        path.join(L.REPO, "tools", "screens", name + ".script")],
+                      {cwd: dir, env: {...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy"},
+                       timeout: 120000, encoding: "utf8"});
+  fs.rmSync(data, {recursive: true, force: true});
+  if (r.status !== 0) throw new Failure("desktop " + name + " " + lang + ": " + (r.stderr || r.error));
+  return fs.readFileSync(path.join(dir, name + ".png"));
+}
+
+// The browser's picture of the same script, run from the page's first frame.
+async function browserShot(ctx, name, lang) {
+  const {text, args} = screenScript(name);
+  const context = await ctx.browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(DESIGN_VIEW);
+    page.on("console", (m) => ctx.log.push(name + " " + lang + ": " + m.text()));
+    const script = text.replace(/^screenshot (\S+)$/mg, "screenshot /tmp/$1");
+    await page.evaluateOnNewDocument((t) => { window.tessFirstScript = t; }, script);
+    const q = new URLSearchParams({...SEEDED, lang, sw: "off"});
+    const scene = args.indexOf("--scene");
+    if (scene >= 0) q.set("scene", args.slice(scene + 1).filter((w) => !w.startsWith("--")).join(" "));
+    await page.goto(ctx.url + "?" + q.toString(), {waitUntil: "load"});
+    await page.evaluate(() => window.tessarinth.firstScript());
+    const bytes = await page.evaluate((f) => Array.from(window.tessarinth.readFile(f)), "/tmp/" + name + ".png");
+    return Buffer.from(bytes);
+  } finally {
+    await context.close();
+  }
 }
 
 const TESTS = {
@@ -122,6 +181,67 @@ const TESTS = {
     await shot(page, "offline-move.png");
     await page.setOfflineMode(false);
     await page.close();
+  },
+
+  // The same seeded screens in the browser and on the desktop look alike:
+  // the same pictures where they are, text within anti-aliasing of Pango's.
+  async screensMatchTheDesktop(ctx) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tess-screens-"));
+    const rows = [];
+    let worst = 0;
+    for (const lang of LANGS) {
+      for (const name of COMPARED) {
+        const desk = desktopShot(name, lang, dir);
+        const web = await browserShot(ctx, name, lang);
+        fs.writeFileSync(path.join(OUT, name + "-" + lang + "-desktop.png"), desk);
+        fs.writeFileSync(path.join(OUT, name + "-" + lang + "-web.png"), web);
+        const c = PNG.compare(PNG.decode(desk), PNG.decode(web));
+        rows.push(lang + " " + name + ": " + (c.differing * 100).toFixed(2) + "% of pixels differ, mean " +
+                  c.mean.toFixed(2));
+        check(c.sameSize, name + " " + lang + ": both pictures are 720 x 1280");
+        worst = Math.max(worst, c.differing);
+        check(c.differing < 0.02 && c.mean < 4, name + " " + lang + " differs too much: " + rows[rows.length - 1]);
+      }
+    }
+    fs.rmSync(dir, {recursive: true, force: true});
+    for (const r of rows) console.log("  " + r);
+  },
+
+  // A broken save in IndexedDB is kept aside with a message, as on the
+  // desktop, and the game starts from a fresh record; so is a foreign one.
+  async brokenSaveIsKeptAside(ctx) {
+    const cases = [["broken", "not a save at all"], ["foreign", '{"save_ver": 3, "gold": 10}']];
+    for (const [what, bytes] of cases) {
+      const context = await ctx.browser.createBrowserContext();
+      const log = [];
+      const page = await context.newPage();
+      await page.setViewport(L.PHONE);
+      page.on("console", (m) => log.push(m.text()));
+      await page.goto(ctx.url + "?" + FIXED + "&sw=off", {waitUntil: "load"});
+      await L.waitReady(page);
+      // The file goes into IndexedDB behind the game's back, as another program's would.
+      await page.evaluate((b) => new Promise((resolve, reject) => {
+        Module.FS.writeFile("/data/info.dat", b);
+        Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+      }), bytes);
+      log.length = 0;
+      await page.reload({waitUntil: "load"});
+      await L.waitReady(page);
+      let d = await L.dump(page);
+      for (let i = 0; i < 20 && !d.board; i++) { await L.frames(page, 30); d = await L.dump(page); }
+      check(log.some((l) => /invalid data: \/data\/info.dat/.test(l)), what + ": the bad record is named: " + log.join(" | "));
+      check(log.some((l) => /kept as \/data\/info.dat.bad/.test(l)), what + ": the message says where it is kept");
+      const kept = await page.evaluate(() => new TextDecoder().decode(window.tessarinth.readFile("/data/info.dat.bad")));
+      check(kept === bytes, what + ": the bad record is kept byte for byte");
+      check(d.board && d.mission && d.mission.tutorialStep === 0, what + ": the game starts afresh (stage 1)");
+      // It stays kept in IndexedDB across another start.
+      await page.evaluate(() => window.tessarinth.persist());
+      await page.reload({waitUntil: "load"});
+      await L.waitReady(page);
+      const again = await page.evaluate(() => new TextDecoder().decode(window.tessarinth.readFile("/data/info.dat.bad")));
+      check(again === bytes, what + ": the kept record survives the next start");
+      await context.close();
+    }
   },
 };
 

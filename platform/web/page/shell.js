@@ -20,7 +20,9 @@
     if (k === "net") continue;   // handled by the page (net=off)
     if (!FLAGS.has(k)) { refused.push(k); continue; }
     args.push("--" + k);
-    if (v !== "") args.push(v);
+    // "scene=stage 3" is the desktop's "--scene stage 3".
+    if (k === "scene") args.push(...v.split(" ").filter((w) => w));
+    else if (v !== "") args.push(v);
   }
   if (refused.length) console.warn("tessarinth: page parameters not used: " + refused.join(", "));
 
