@@ -7,3 +7,13 @@ if(Python3_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py $<TARGET_FILE:tessarinth> --trials 12)
   set_tests_properties(kill.short PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS kill TIMEOUT 300)
 endif()
+
+# The same for what the player owns: purchases, attendance gifts, results and
+# continues, the gold and items accounted for after every kill. The long run:
+# scripts/kill 2000 --economy all.
+if(Python3_FOUND)
+  add_test(NAME kill.economy_short
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/kill_test.py $<TARGET_FILE:tessarinth> --trials 12
+                   --economy all)
+  set_tests_properties(kill.economy_short PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS kill TIMEOUT 300)
+endif()

@@ -11,7 +11,10 @@ menus and the board, all on one data directory. After every kill:
 - the game starts on it: a restart loads exactly that record (its dump shows
   the file's version and best score), and leaves no temporary file behind.
 
-usage: kill_test.py TESSARINTH [--trials N] [--seed S] [--report FILE]
+usage: kill_test.py TESSARINTH [--trials N] [--seed S] [--report FILE] [--economy MODES]
+
+With --economy the trials are those of economy_trials.py instead: purchases,
+attendance gifts, results and continues, with the gold and items accounted for.
 """
 import argparse
 import json
@@ -94,7 +97,11 @@ def main():
     ap.add_argument("--trials", type=int, default=12)
     ap.add_argument("--seed", type=int, default=int(time.time()))
     ap.add_argument("--report")
+    ap.add_argument("--economy", help="purchase, attendance, result, continue (comma-separated) or all")
     a = ap.parse_args()
+    if a.economy:
+        from economy_trials import economy_trials
+        sys.exit(economy_trials(a, decode_info_dat))
     rng = random.Random(a.seed)
     failures = []
     stats = {"trials": 0, "killed": 0, "finished": 0, "autoplay": 0, "menu": 0,
