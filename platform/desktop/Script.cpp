@@ -195,6 +195,13 @@ bool Script::parse(const std::string& text, std::string& error)
             ScriptStep s{ScriptStep::Type};
             s.text = restAfter(line, 1);
             add(s);
+        } else if (cmd == "sleep") {
+            // Real time, no frames: spreads a fast headless run out for kill trials.
+            float ms = 0;
+            if (w.size() != 2 || !toFloat(w[1], ms) || ms < 0 || ms > 10000) return fail("sleep needs milliseconds from 0 to 10000");
+            ScriptStep s{ScriptStep::Sleep};
+            s.seconds = double(ms) / 1000.0;
+            add(s);
         } else if (cmd == "http") {
             float secs = 10;
             if (w.size() < 2 || w[1] != "wait" || w.size() > 3 || (w.size() == 3 && (!toFloat(w[2], secs) || secs <= 0 || secs > 600)))
@@ -301,6 +308,9 @@ bool Script::runFrame(ScriptActions& act, std::string& error)
             break;
         case ScriptStep::KeyDelete:
             if (!act.keyDelete()) return fail("key delete: no text box is being edited");
+            break;
+        case ScriptStep::Sleep:
+            std::this_thread::sleep_for(std::chrono::duration<double>(s.seconds));
             break;
         case ScriptStep::HttpWait: {
             // Frames pass (a little real time apart) until every request has answered.

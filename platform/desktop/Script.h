@@ -12,12 +12,12 @@ struct ScriptStep {
     enum Kind {
         Wait, Down, Move, Up, Cancel, KeyBack, Screenshot, Dump, Quit,
         HostReceive, HostReceiveText, HostReceiveBytes, HostGameStart, HostSet,
-        Type, KeyReturn, KeyDelete, HttpWait, EndGame
+        Type, KeyReturn, KeyDelete, HttpWait, EndGame, Sleep
     } kind;
     explicit ScriptStep(Kind k) : kind(k) {}
     int line = 0;
     int64_t frames = 0;          // Wait
-    double seconds = 0;          // HttpWait: real seconds at most
+    double seconds = 0;          // HttpWait: real seconds at most; Sleep: real seconds
     eng::Vec2 point;             // Down, Move, Up: a design point of the scene's root layer
     int edge = 0;                // Down, Up: 1 the point is on the top bar, 2 on the bottom bar
     int code = 0;                // HostReceive*

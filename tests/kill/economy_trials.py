@@ -1,11 +1,12 @@
 """Kill trials for what the player owns: the game buys item packs, takes store
 reports (some repeated, some for products we do not sell), pays the daily
 attendance gift, records won stages and two-player wins, and pays continues,
-each on a script; it is killed with SIGKILL at a random moment. After every
+each on a script; it is killed with SIGKILL at a random moment. While it runs,
+every record that reaches the disk is read as it lands; after every
 kill, info.dat is read with kill_test's own decoder (not the game's code) and
 its gold, items, cleared stage, win count, attendance step and gift-box
-counter must be exactly the state after some whole number of the trial's
-actions, in order: nothing half done, nothing lost, nothing paid twice. The
+counter (like those of every record seen while it ran) must be exactly the
+state after some whole number of the trial's actions, in order: nothing half done, nothing lost, nothing paid twice. The
 ledger of those actions, summed over all trials, must equal the last record.
 
 Used by kill_test.py --economy MODES (purchase, attendance, result, continue,
@@ -56,6 +57,13 @@ def day_clock(n):
     return time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(t))
 
 
+def gap(rng):
+    """Real time between two actions: headless frames are nearly free, so
+    without it every action would fall in the same few milliseconds and the
+    kills would land before or after all of them."""
+    return "sleep %d" % rng.randint(2, 25)
+
+
 def purchase_trial(rng, s):
     """Item packs bought with double taps, store reports with repeats and unknown ids."""
     lines = ["frames 5", "tap 360 410", "frames 13", "tap 530 1040"]
@@ -92,6 +100,7 @@ def purchase_trial(rng, s):
         wait = rng.choice([0, 0, 1, 2, 5, 40])
         lines.append("frames %d" % wait)
         frame += wait
+        lines.append(gap(rng))
     lines += ["frames 30", "quit"]
     return ["--scene", "main", "--clock", PLAIN_CLOCK], lines, states, None
 
@@ -105,7 +114,7 @@ def attendance_trial(rng, s, day):
     cur["attendance_count"] = step
     states.append(state(cur))
     close = rng.choice(["tap 360 390", "key back"])
-    lines = ["frames %d" % rng.randint(3, 90), close]
+    lines = ["frames %d" % rng.randint(3, 90), gap(rng), close]
     if rng.random() < 0.5:
         lines.append(close)                                    # a second press while it closes
     lines += ["frames 30", "quit"]
@@ -122,14 +131,15 @@ def result_trial(rng, s):
         cur["bonus_reward_playcount"] += 1
         states.append(state(cur))
         args = ["--scene", "stage", str(stage), "--clock", PLAIN_CLOCK]
-        lines = ["frames %d" % rng.randint(5, 30), "end won", "wait 3", "quit"]
+        lines = ["frames %d" % rng.randint(5, 30), gap(rng), "end won", "wait 1.5", gap(rng), "wait 1.5", "quit"]
     else:
         # A two-player win: the count and the gold move together.
         cur["win_count"] += 1
         cur["gold"] += MULTI_WIN_GOLD
         states.append(state(cur))
         args = ["--scene", "main", "--clock", PLAIN_CLOCK]
-        lines = ["frames 10", "host gamestart 1 - 6a70", "wait 3", "end won", "wait 4", "quit"]
+        lines = ["frames 10", "host gamestart 1 - 6a70", "wait 3", gap(rng), "end won", "wait 2", gap(rng), "wait 2",
+                 "quit"]
     return args, lines, states, None
 
 
@@ -143,7 +153,7 @@ def continue_trial(rng, s):
         lines += ["tap 360 440"] * rng.choice([1, 2, 2, 3])    # taps in one frame: one continue
         cur["gold"] -= CONTINUE_PRICE
         states.append(state(cur))
-        lines.append("wait 1")
+        lines += ["wait 1", gap(rng)]
     lines.append("quit")
     return ["--scene", "stage", str(stage), "--clock", PLAIN_CLOCK], lines, states, None
 
@@ -187,7 +197,9 @@ def economy_trials(a, decode_info_dat):
     rng = random.Random(a.seed)
     modes = ["purchase", "attendance", "result", "continue"] if a.economy == "all" else a.economy.split(",")
     failures = []
-    stats = {"trials": 0, "killed": 0, "finished": 0, "halfway": 0, "states_checked": 0, "run_seconds": {}}
+    stats = {"trials": 0, "killed": 0, "finished": 0, "halfway": 0, "states_checked": 0, "records_seen": 0,
+             "half_records_seen": 0, "run_seconds": {}}
+    mid = []   # records seen on disk mid-run that are no whole step
     for m in modes:
         stats[m] = 0
     ledger = {"gold": 0, "items": 0, "stages": 0, "wins": 0, "attendance_days": 0}
@@ -228,10 +240,29 @@ def economy_trials(a, decode_info_dat):
                 f.write("\n".join(lines) + "\n")
             p = subprocess.Popen([a.binary, "--headless", "--data-dir", data, "--seed", str(trial), *args,
                                   "--script", script], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                p.wait(timeout=delay)
+            # Until the kill, every record that reaches the disk is read as it
+            # lands (the file is replaced by a rename, so a read sees a whole one).
+            finished = False
+            deadline = time.time() + delay
+            seen = {s}
+            while time.time() < deadline and p.poll() is None:
+                polled = decode_info_dat(info)
+                if isinstance(polled, dict) and state(polled) not in seen:
+                    seen.add(state(polled))
+                    stats["records_seen"] += 1
+                    if state(polled) not in states:
+                        stats["half_records_seen"] += 1
+                        mid.append("trial %d (%s): a record on disk while it ran, %s, is none of its whole steps" % (
+                            trial, mode, as_dict(state(polled))))
+                time.sleep(0.0003)
+            if p.poll() is not None:
                 stats["finished"] += 1
-            except subprocess.TimeoutExpired:
+                finished = True
+                if p.returncode != 0:
+                    failures.append("trial %d (%s): the game exited with %d before the kill" % (trial, mode, p.returncode))
+                    print("FAIL:", failures[-1], flush=True)
+                    break
+            else:
                 p.send_signal(signal.SIGKILL)
                 p.wait()
                 stats["killed"] += 1
@@ -248,6 +279,9 @@ def economy_trials(a, decode_info_dat):
             stats["states_checked"] += 1
             if got not in states:
                 fail("the record %s is none of the trial's whole steps %s" % (as_dict(got), [as_dict(x) for x in states]))
+                break
+            if finished and got != states[-1]:
+                fail("a run that ended by itself left %s, not its last step %s" % (as_dict(got), as_dict(states[-1])))
                 break
             if 0 < states.index(got) < len(states) - 1:
                 stats["halfway"] += 1
@@ -275,6 +309,9 @@ def economy_trials(a, decode_info_dat):
         final = decode_info_dat(info)
         if isinstance(final, dict) and state(final) != s:
             fail("the last record %s is not the sum of the trials' kept steps %s" % (as_dict(state(final)), end))
+    for m in mid[:10]:
+        print("FAIL:", m, flush=True)
+    failures += mid
     stats["run_seconds"] = {m: [round(t[0], 3), round(t[1], 3)] for m, t in longest.items()}
     stats["seconds"] = round(time.time() - began, 1)
     stats["ledger"] = ledger
