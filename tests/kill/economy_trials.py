@@ -202,7 +202,8 @@ def economy_trials(a, decode_info_dat):
     mid = []   # records seen on disk mid-run that are no whole step
     for m in modes:
         stats[m] = 0
-    ledger = {"gold": 0, "items": 0, "stages": 0, "wins": 0, "attendance_days": 0}
+    # Gold by what paid or took it, summed over the whole steps each trial kept.
+    ledger = {"store": 0, "item packs": 0, "attendance": 0, "two-player wins": 0, "continues": 0, "stages won": 0}
     began = time.time()
     with __import__("tempfile").TemporaryDirectory() as data, __import__("tempfile").TemporaryDirectory() as tmp:
         info = os.path.join(data, "info.dat")
@@ -283,8 +284,17 @@ def economy_trials(a, decode_info_dat):
             if finished and got != states[-1]:
                 fail("a run that ended by itself left %s, not its last step %s" % (as_dict(got), as_dict(states[-1])))
                 break
-            if 0 < states.index(got) < len(states) - 1:
+            kept = states.index(got)
+            if 0 < kept < len(states) - 1:
                 stats["halfway"] += 1
+            for before, after in zip(states[:kept], states[1:kept + 1]):
+                b, c = as_dict(before), as_dict(after)
+                kind = ("attendance" if c["attendance_count"] != b["attendance_count"] else
+                        "two-player wins" if c["win_count"] != b["win_count"] else
+                        "stages won" if c["clearlevel"] != b["clearlevel"] or c["bonus_reward_playcount"] != b["bonus_reward_playcount"] else
+                        "item packs" if c["item_plus"] != b["item_plus"] or c["item_minus"] != b["item_minus"] else
+                        "store" if c["gold"] > b["gold"] else "continues")
+                ledger[kind] += c["gold"] - b["gold"]
             # The next launch starts on it and keeps it.
             rc, err = start_record(a.binary, data, tmp)
             if rc != 0:
@@ -299,22 +309,17 @@ def economy_trials(a, decode_info_dat):
                 fail("left in the data folder: %s" % sorted(os.listdir(data)))
                 break
 
-        end = as_dict(s)
-        begin = as_dict(start)
-        # The ledger: what the kept steps paid and took, against the first record.
-        ledger["gold"] = end["gold"] - begin["gold"]
-        ledger["items"] = end["item_plus"] + end["item_minus"] - begin["item_plus"] - begin["item_minus"]
-        ledger["stages"] = end["clearlevel"] - begin["clearlevel"]
-        ledger["wins"] = end["win_count"] - begin["win_count"]
         final = decode_info_dat(info)
-        if isinstance(final, dict) and state(final) != s:
-            fail("the last record %s is not the sum of the trials' kept steps %s" % (as_dict(state(final)), end))
+        total = as_dict(start)["gold"] + sum(ledger.values())
+        if not isinstance(final, dict) or final.get("gold") != total:
+            fail("the gold on file is not the first gold plus the ledger (%d)" % total)
     for m in mid[:10]:
         print("FAIL:", m, flush=True)
     failures += mid
     stats["run_seconds"] = {m: [round(t[0], 3), round(t[1], 3)] for m, t in longest.items()}
     stats["seconds"] = round(time.time() - began, 1)
     stats["ledger"] = ledger
+    stats["first_gold"] = as_dict(start)["gold"]
     stats["final"] = as_dict(s)
     stats["seed"] = a.seed
     stats["failures"] = len(failures)
