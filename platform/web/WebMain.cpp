@@ -49,6 +49,10 @@ bool paused = false;
 double lastFrameMs = 0;
 int64_t framesStepped = 0;
 bool audioOpened = false;
+// perf=1 on the page: every frame is drawn and waited for, and its time kept
+// (the figures of docs/PERFORMANCE.md).
+bool perfMode = false;
+std::vector<double> frameMs;
 
 // Scripts handed in by the page run one after another, each from its own
 // first line; the page polls their state.
@@ -107,13 +111,20 @@ void frame()
     runScripts();
     desktopHostFrame();
     // A fixed clock (a seeded test) advances by whole frames, as headless runs do.
+    const double workStart = emscripten_get_now();
     const float step = eng::Clock::isFixed() ? 1.0f / 60 : dt;
     if (d->isAnimating()) {
         if (eng::Clock::isFixed()) eng::Clock::advance(step);
         d->stepFrame(step);
     }
     // An unchanged screen is not drawn again: the canvas keeps showing the last frame.
-    eng::Display::get()->renderFrameIfChanged();
+    if (perfMode) {
+        eng::Display::get()->renderFrame();
+        eng::Display::get()->finish();
+        if (frameMs.size() < 100000) frameMs.push_back(emscripten_get_now() - workStart);
+    } else {
+        eng::Display::get()->renderFrameIfChanged();
+    }
     ++framesStepped;
     if (framesStepped == 1) EM_ASM({ if (Module.tessFirstFrame) Module.tessFirstFrame(); });
     // The sound device is not the first frame's work (and the browser lets it
@@ -259,6 +270,15 @@ EMSCRIPTEN_KEEPALIVE const char* tess_dump()
 
 EMSCRIPTEN_KEEPALIVE double tess_frames() { return double(framesStepped); }
 
+// The frame times kept in perf mode since the last call (at most `max`, into `out`).
+EMSCRIPTEN_KEEPALIVE int tess_frame_times(double* out, int max)
+{
+    const int n = std::min(int(frameMs.size()), max);
+    std::copy(frameMs.begin(), frameMs.begin() + n, out);
+    frameMs.clear();
+    return n;
+}
+
 } // extern "C"
 
 int main(int argc, char** argv)
@@ -269,6 +289,7 @@ int main(int argc, char** argv)
         EM_ASM({ if (Module.tessFailed) Module.tessFailed(UTF8ToString($0)); }, error.c_str());
         return 2;
     }
+    perfMode = EM_ASM_INT({ return Module.tessPerf ? 1 : 0; }) != 0;
     eng::Files* files = eng::Files::get();
     files->setWritablePath(DATA_DIR);
     files->setSearchPaths({GAME_ROOT});

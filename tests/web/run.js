@@ -8,7 +8,7 @@
 const fs = require("fs");
 const path = require("path");
 const os = require("os");
-const {spawnSync} = require("child_process");
+const {spawn, spawnSync} = require("child_process");
 const L = require("./lib");
 const B = require("./board");
 const PNG = require("./png");
@@ -125,6 +125,30 @@ async function browserShot(ctx, name, lang) {
   }
 }
 
+// The match server of the desktop build, on 127.0.0.1: ENet and WebSocket ports.
+function startMatchServer(dir) {
+  const bin = [process.env.TESS_MATCH_BIN, path.join(L.REPO, "build", "test", "platform", "match", "tessarinth-match"),
+               path.join(L.REPO, "build", "release", "platform", "match", "tessarinth-match")]
+    .find((p) => p && fs.existsSync(p));
+  if (!bin) throw new Failure("no tessarinth-match to play through (build/test, or set TESS_MATCH_BIN)");
+  const logPath = path.join(dir, "server.log");
+  const out = fs.openSync(logPath, "w");
+  const child = spawn(bin, ["--listen", "127.0.0.1:0", "--ws-port", "0", "--stop-after", "400", "--seed", "5",
+                            "--flood-rate", "100000", "--flood-burst", "100000"], {stdio: ["ignore", out, out]});
+  return new Promise((resolve, reject) => {
+    const t0 = Date.now();
+    const look = () => {
+      const text = fs.readFileSync(logPath, "utf8");
+      const enet = text.match(/listening on 127\.0\.0\.1:(\d+)/);
+      const ws = text.match(/WebSocket[^\n]*?:(\d+)/i);
+      if (enet && ws) return resolve({child, enet: Number(enet[1]), ws: Number(ws[1]), logPath});
+      if (Date.now() - t0 > 10000) { child.kill(); return reject(new Failure("the match server did not start: " + text)); }
+      setTimeout(look, 50);
+    };
+    look();
+  });
+}
+
 const TESTS = {
   // The first launch opens stage 1; its tutorial is played to the win with
   // real touches; the result popup shows; the progress survives a reload and,
@@ -205,6 +229,67 @@ const TESTS = {
     }
     fs.rmSync(dir, {recursive: true, force: true});
     for (const r of rows) console.log("  " + r);
+  },
+
+  // A browser player and a desktop player finish a whole match through
+  // tessarinth-match: the browser over WebSocket with real touches, the
+  // desktop over ENet with its autoplayer. One wins, the other loses.
+  async matchWithTheDesktop(ctx) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tess-match-"));
+    const server = await startMatchServer(dir);
+    let desk;
+    try {
+      const page = await L.openGame(ctx.browser, ctx.url + "?" + new URLSearchParams(
+        {match: "127.0.0.1:" + server.ws, clock: "2026-01-01T12:00:00", seed: "11", country: "jp", name: "Browser",
+         sw: "off"}).toString(), ctx.log);
+      const deskOut = path.join(dir, "desktop.out");
+      const fd = fs.openSync(deskOut, "w");
+      desk = spawn(desktopBinary(), ["--headless", "--data-dir", path.join(dir, "desk"), "--country", "kr",
+                                     "--match", "127.0.0.1:" + server.enet, "--autoplay", "match", "--games", "1",
+                                     "--seed", "3", "--speed", "1", "--name", "Desktop"],
+                   {stdio: ["ignore", fd, fd], env: {...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy"}});
+      const deskDone = new Promise((resolve) => desk.on("exit", (code) => resolve(code)));
+      let exited = null;
+      deskDone.then((c) => { exited = c; });
+      let d = await L.dump(page), moves = 0, started = false;
+      const t0 = Date.now();
+      while (Date.now() - t0 < 300000) {
+        d = await L.dump(page);
+        if (d.match && d.match.started) started = true;
+        if (started && d.match.stopped && d.popups.length) break;
+        const free = d.board && d.match && d.match.started && !d.match.stopped && d.match.myTurn &&
+                     d.board.traySelectable && !d.board.modes.dragging && !d.popups.length;
+        if (free) {
+          const m = B.bestMove(d.board);
+          if (m) {
+            const {from, to} = B.dragPoints(d.board, m.slot, m.a, m.b, await frameOf(page));
+            await L.drag(page, from, to);
+            moves++;
+          }
+        }
+        await L.frames(page, 20);
+        if (exited !== null && !started) break;
+      }
+      await shot(page, "match-end.png");
+      check(started, "the browser's match started: " + JSON.stringify(d.match));
+      check(d.match && d.match.stopped && d.popups.length, "the browser's match ended: " + JSON.stringify(d.match));
+      await L.frames(page, 60);
+      d = await L.dump(page);
+      console.log("  browser result: " + JSON.stringify({popups: d.popups, result: d.result, win: d.game.win}));
+      const code = await Promise.race([deskDone, new Promise((r) => setTimeout(() => r("timeout"), 60000))]);
+      const out = fs.readFileSync(deskOut, "utf8");
+      const r = out.match(/match 1: (me|opponent) first, (\d+) turns, score (\d+), (win|lose)/);
+      check(code === 0 && r, "the desktop finished its match (exit " + code + "): " + out.slice(-400));
+      const web = d.game.win ? "win" : "lose";
+      console.log("  desktop " + r[4] + " after " + r[2] + " turns, score " + r[3] + "; browser " + web +
+                  " after " + moves + " moves of its own");
+      check(r[4] !== web, "one side wins and the other loses (desktop " + r[4] + ", browser " + web + ")");
+      await page.close();
+    } finally {
+      if (desk && desk.exitCode === null) desk.kill();
+      server.child.kill();
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
   },
 
   // A broken save in IndexedDB is kept aside with a message, as on the

@@ -17,7 +17,7 @@
   const args = [];
   const refused = [];
   for (const [k, v] of params) {
-    if (k === "net") continue;   // handled by the page (net=off)
+    if (k === "sw" || k === "perf") continue;   // the page's own
     if (!FLAGS.has(k)) { refused.push(k); continue; }
     args.push("--" + k);
     // "scene=stage 3" is the desktop's "--scene stage 3".
@@ -76,7 +76,6 @@
   let ready = false, firstFrameAt = 0;
   let readyResolve;
   const readyPromise = new Promise((r) => { readyResolve = r; });
-  const started = performance.now();
 
   window.Module = {
     canvas: canvas,
@@ -100,8 +99,9 @@
     tessFirstScript: typeof window.tessFirstScript === "string" ? window.tessFirstScript : "",
     tessPersist: persist,
     tessPersistCount: () => synced,
+    tessPerf: params.get("perf") === "1",
     tessFirstFrame: () => {
-      firstFrameAt = performance.now() - started;
+      firstFrameAt = performance.now();
       say("");
       readyResolve();
     },
@@ -237,6 +237,16 @@
       }));
     },
     frames() { return ready ? Module._tess_frames() : 0; },
+    // Milliseconds from the navigation's start to the first drawn frame.
     firstFrameMs() { return firstFrameAt; },
+    // With perf=1: the times of the frames drawn since the last call, in ms.
+    frameTimes() {
+      if (!ready) return [];
+      const max = 100000, p = Module._malloc(max * 8);
+      const n = Module._tess_frame_times(p, max);
+      const out = Array.from(new Float64Array(Module.HEAPF64.buffer, p, n));
+      Module._free(p);
+      return out;
+    },
   };
 })();
