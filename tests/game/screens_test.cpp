@@ -166,3 +166,18 @@ TEST_F(GameFlow, TheDumpShowsEachPopupsThemeAndWords)
 }
 
 } // namespace
+
+namespace {
+// The colour tip's picture (tools/content/art/guide.py) shows one cell of
+// colour 5 with x9, because that is what stage 5, where it opens, asks.
+TEST_F(GameFlow, TheColourTipShowsWhatStageFiveAsks)
+{
+    GameScene* g = play(MODE_STAGE, 5);
+    const MissionState& m = missionsOf(g)->mission();
+    EXPECT_EQ(m.type, MISSION_COLOR);
+    EXPECT_EQ(m.shownColours(), 1);
+    EXPECT_EQ(m.colorShown[0], 5);
+    EXPECT_EQ(m.colorTotal[5], 9);
+    EXPECT_STREQ(StageStartPopup::guideTipFor(5), "color");
+}
+} // namespace

@@ -78,12 +78,11 @@ def art(ctx, tip):
             ctx.set_line_join(cairo.LINE_JOIN_ROUND)
             ctx.stroke()
     elif tip == "color":
-        for k, ci in enumerate((0, 5, 2)):
-            x = cx + (k - 1) * 76
-            _put(ctx, _cells(ci), x, cy - 22, 0.72)
-            for j, ch in enumerate("x%d" % (4 + k * 3)):
-                d = digit_picture(ch, 22, 26)
-                _put(ctx, d, x - 11 + j * 22, cy + 42, 1.0)
+        # The tip opens stage 5, which asks for one colour: show just that one.
+        _put(ctx, _cells(5), cx, cy - 22, 0.9)
+        for j, ch in enumerate("x9"):
+            d = digit_picture(ch, 22, 26)
+            _put(ctx, d, cx - 11 + j * 22, cy + 48, 1.0)
     elif tip == "frozen":
         base = _cells(6)
         _put(ctx, base, cx - 30, cy + 10, 1.25)
