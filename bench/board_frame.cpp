@@ -108,6 +108,26 @@ void BM_DrawnFrame_FullBoardDrag(benchmark::State& state)
 }
 BENCHMARK(BM_DrawnFrame_FullBoardDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The frame just after a three-line clear (25 cells): the cells shrinking
+// away and, with the clear's feedback, its burst of particles, the floating
+// score and the callout, drawn as they stand two frames after the drop.
+void BM_DrawnFrame_ThreeLineClear(benchmark::State& state)
+{
+    if (!openDisplay(state)) return;
+    GameScene* g = startBoard(5);
+    for (int i = 0; i < 30; ++i) step();
+    for (int a = 0; a < 9; ++a)
+        for (int b = 0; b < 9; ++b)
+            if ((a == 4 || b == 4 || a + b == 8) && !(a == 4 && b == 4)) fill(g, a, b, (a + 2 * b) % 9);
+    g->getTray(0)->createBlock(0, false);
+    g->settleMove(g->setDropBlock(g->getTray(0), {4, 4}));
+    step();
+    step();
+    drawFrames(state, false, "three-line-clear");
+    closeDisplay();
+}
+BENCHMARK(BM_DrawnFrame_ThreeLineClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "board_common.h"
 #include "fit_positions.h"
 
+#include "board/model/MoveOutcome.h"
 #include "engine/Action.h"
 #include "engine/Event.h"
 
@@ -113,6 +114,29 @@ void BM_CheckBoardLine_ThreeLines_Clear(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckBoardLine_ThreeLines_Clear)->UseManualTime();
+
+// A whole clearing move as the player makes it: a single cell completes the
+// three lines through the centre (25 cells), the move settles (score, the
+// feedback over the board: floating score, callout, particles, shake) and
+// the frame that shows it runs. Refilling is not timed.
+void BM_ClearMoveFrame_ThreeLines(benchmark::State& state)
+{
+    GameScene* g = startBoard(5);
+    for (auto _ : state) {
+        eng::Director::get()->stepFrame(1.2f);   // the last clear has played out
+        for (int a = 0; a < 9; ++a)
+            for (int b = 0; b < 9; ++b)
+                if ((a == 4 || b == 4 || a + b == 8) && !(a == 4 && b == 4)) fill(g, a, b, 3);
+        g->getTray(0)->createBlock(0, false);
+        const auto t0 = std::chrono::steady_clock::now();
+        const MoveOutcome move = g->setDropBlock(g->getTray(0), {4, 4});
+        g->settleMove(move);
+        eng::Director::get()->stepFrame(1.0f / 60);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(move.scoreGain);
+    }
+}
+BENCHMARK(BM_ClearMoveFrame_ThreeLines)->UseManualTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "board/BoardDump.h"
 
 #include "app/session/Dump.h"
+#include "board/ClearFeedback.h"
 #include "board/GameScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -92,6 +93,7 @@ Json::Value dumpBoard(const GameScene* g)
     modes["gameOverShown"] = g->isGameOverShown();
     modes["dragging"] = g->getDragged() != nullptr;
     v["modes"] = modes;
+    if (const ClearFeedback* f = g->feedback()) v["feedback"] = f->dump();
     return v;
 }
 

@@ -59,6 +59,8 @@ struct BoardParts {
 
 class SpriteNumber;
 
+class ClearFeedback;
+
 class GameScene : public SBLayer {
 public:
     // --- board metrics (rewritten by setBoardInfo before each board) ------
@@ -112,6 +114,8 @@ public:
     // two-player panel): it follows the window's top edge. Positions inside
     // it are design positions.
     eng::Node* getTopBar() const { return hudTop; }
+    // What each move earns, drawn over the board (score, callouts, particles, shake).
+    ClearFeedback* feedback() const { return feedback_; }
     void setBoardInfo();
     void initBoard();
     void drawSharedUI();
@@ -283,6 +287,7 @@ protected:
 
     eng::Node* popupNode = nullptr;
     eng::Node* hudTop = nullptr;   // child of this layer
+    ClearFeedback* feedback_ = nullptr;
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     BoardState board_;
     std::array<eng::Node*, 3> trayAreas{};

@@ -2,6 +2,8 @@
 // the board and the placement of a piece.
 #include "board/GameScene.h"
 
+#include "board/ClearFeedback.h"
+
 #include "app/session/GameManager.h"
 #include "engine/Sprite.h"
 #include "services/SoundManager.h"
@@ -123,6 +125,7 @@ void GameScene::settleMove(const MoveOutcome& move)
 {
     increateIceBlock();
     score += move.scoreGain;
+    if (feedback_) feedback_->onMove(move, isMyTurn());
     refreshMissionInfo();
     if (checkMissionClear()) {
         GameManager::getInstance()->setWin(true);

@@ -2,6 +2,8 @@
 #include "board/BoardDump.h"
 #include "board/GameScene.h"
 
+#include "board/ClearFeedback.h"
+
 #include "app/session/GameManager.h"
 #include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
@@ -95,6 +97,9 @@ bool GameScene::init()
         Adapter::send(MSG_SCREEN, "MULTI");
         drawMultiMenu();
     }
+    feedback_ = ClearFeedback::create(this);
+    addChild(feedback_, 55);
+    if (gm->isCorrectMode(MODE_MULTI)) feedback_->drawMatchScores(hudTop);
     return true;
 }
 

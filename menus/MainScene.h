@@ -21,6 +21,7 @@ public:
     // Opens the attendance card when today's key is newer than the saved one.
     void checkAttendance();
     int getAppliedColor() const { return background.applied(); }
+    int getShownGold() const { return gold.shown(); }
 
     // Development builds show a map editor button (tag 56) beside the gold bar;
     // the desktop turns it on with --dev-menu.

@@ -47,19 +47,33 @@ Button* placeButton(Owner* owner, eng::Node* parent, const std::string& file, TA
 // A picture at `at` under `parent`; nullptr (and nothing added) when it is missing.
 eng::Sprite* placePicture(eng::Node* parent, const std::string& file, eng::Vec2 at, int z = 0);
 
-// A gold amount drawn with digit pictures that follows PlayerInfo's gold each frame.
+// A gold amount drawn with digit pictures that follows PlayerInfo's gold each
+// frame. Gold that arrives rolls up over about half a second, and the number
+// gives a little jump as it lands; gold spent shows at once.
 class GoldCounter {
 public:
     SpriteNumber* build(eng::Node* parent, eng::Vec2 at, int z, float cellW, float cellH, const std::string& prefix,
                         int align);
-    // Shows the saved gold when it changed; true when it did.
+    // Brings the shown amount a step nearer the saved gold; true when it moved.
     bool follow();
     int shown() const { return shown_; }
+    bool isRolling() const { return shown_ != target_; }
+    // True on the frame new gold was first seen (a purchase or a reward landing).
+    bool justLanded() const { return landed_; }
 
 private:
     SpriteNumber* number_ = nullptr;
     int shown_ = 0;
+    int target_ = 0;
+    bool landed_ = false;
 };
+
+// A short word that pops up at `at` over `parent` and goes by itself, with a
+// chime: a purchase or a reward has landed. `key` names the text.
+void showConfirmation(eng::Node* parent, eng::Vec2 at, const char* key);
+// How many confirmations were shown in this run, and the words of the last (dump).
+int confirmationsShown();
+const std::string& lastConfirmation();
 
 // The local calendar day as year since 1900 times 1000 plus day of the year:
 // 1 February 2024 is 124031, 1 January 2025 is 125000.

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "menus/AttendancePopup.h"
 #include "menus/MainScene.h"
+#include "menus/MenuCommon.h"
 #include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/PlayerInfo.h"
@@ -121,6 +122,10 @@ Json::Value dumpMenus()
     v["itemPlus"] = info->getItemPlus();
     v["itemMinus"] = info->getItemMinus();
     v["reward"] = info->getReward();
+    Json::Value confirmation(Json::objectValue);
+    confirmation["shown"] = confirmationsShown();
+    confirmation["last"] = lastConfirmation();
+    v["confirmation"] = confirmation;
     Json::Value att(Json::objectValue);
     att["count"] = info->getAttendanceCount();
     att["day"] = info->getAttendanceDay();
@@ -137,7 +142,11 @@ Json::Value dumpMenus()
         ++nodes;
         if (dynamic_cast<StageButton*>(n)) ++tiles;
         if (auto* s = dynamic_cast<StageSelectScene*>(n)) v["stageSelect"] = stageSelectOf(s);
-        if (auto* m = dynamic_cast<MainScene*>(n)) v["background"] = m->getAppliedColor();
+        if (auto* m = dynamic_cast<MainScene*>(n)) {
+            v["background"] = m->getAppliedColor();
+            v["goldShown"] = m->getShownGold();
+        }
+        if (n->getName() == "confirmation") v["confirmation"]["showing"] = true;
         if (auto* s = dynamic_cast<StageSelectScene*>(n)) v["background"] = s->getAppliedColor();
         if (auto* a = dynamic_cast<AttendancePopup*>(n)) v["attendance"]["shownStep"] = a->getStep();
         if (auto* slide = dynamic_cast<SlidePopup*>(n)) {

@@ -129,6 +129,7 @@ void RewardSuccessPopup::drawUI()
 {
     HexaPopup::drawUI();
     addGoldAmount(this, amount);
+    if (amount > 0) showConfirmation(this, {centre.x, centre.y + size.height / 2 + 70}, "REWARD_DONE");
 }
 
 void RewardSuccessPopup::callback_btn(Button*, TAG_BTN)

@@ -121,10 +121,14 @@ void ShopPopup::onExit()
     SBPopup::onExit();
 }
 
+// Where a purchase that landed says so: over the tabs, clear of the packs.
+constexpr eng::Vec2 CONFIRM_AT{360, 1125};
+
 // Gold bought in the store arrives later through the bridge.
 void ShopPopup::update(float)
 {
     gold.follow();
+    if (gold.justLanded()) showConfirmation(this, CONFIRM_AT, "PURCHASE_DONE");
 }
 
 void ShopPopup::switchTab(bool cash)
@@ -150,6 +154,7 @@ void ShopPopup::buyItemPack(int pack)
         if (isPlusPack(pack)) p.setItemPlus(addSaturated(p.getItemPlus(), ITEM_COUNT[pack]));
         else p.setItemMinus(addSaturated(p.getItemMinus(), ITEM_COUNT[pack]));
     });
+    showConfirmation(this, CONFIRM_AT, "PURCHASE_DONE");
 }
 
 void ShopPopup::callback_btn(Button*, TAG_BTN tag)

@@ -1,9 +1,11 @@
 #include "stage/GameoverPopup.h"
 
 #include "app/session/GameManager.h"
+#include "board/ClearFeedback.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "engine/Action.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/ChoicePopup.h"
 #include "services/PlayerInfo.h"
@@ -12,6 +14,8 @@
 #include "services/StringUtil.h"
 #include "stage/PopupTags.h"
 #include "ui/SceneRegistry.h"
+
+#include <memory>
 
 namespace {
 constexpr float VIEW_TIME = 0.2f;
@@ -22,6 +26,8 @@ constexpr int LAST_LEVEL = 500;
 // edge at 958) and rises away from it.
 constexpr float REWARD_START_Y = 1022;
 constexpr float REWARD_RISE = 140;
+constexpr float REWARD_ROLL_TIME = 0.5f;
+constexpr int REWARD_ROLL_STEPS = 15;
 
 bool isMulti()
 {
@@ -204,10 +210,17 @@ void GameoverPopup::showReward(int gold)
     reward->setPosition(centre.x, REWARD_START_Y);
     addChild(reward, 50);
     rewardPicture = reward;
-    SpriteNumber* amount = SpriteNumber::create(gold, 150, 60, 37, 44, 0, "res/result/num_point", "webp");
+    SpriteNumber* amount = SpriteNumber::create(0, 150, 60, 37, 44, 0, "res/result/num_point", "webp");
     amount->setAlign(SpriteNumber::ALIGN_LEFT);
     reward->addChild(amount);
     using namespace eng::act;
+    // The paid gold counts up from 0 over its first half second.
+    auto step = std::make_shared<int>(0);
+    amount->runAction(repeat(sequence({delay(REWARD_ROLL_TIME / REWARD_ROLL_STEPS), call([amount, gold, step] {
+                                           ++*step;
+                                           amount->setNum(int(int64_t(gold) * *step / REWARD_ROLL_STEPS));
+                                       })}),
+                             REWARD_ROLL_STEPS));
     amount->runActionNum(fadeOut(3.0f));
     reward->runAction(sequence({together({moveBy(3.0f, {0, REWARD_RISE}), fadeOut(3.0f)}), call([this] { rewardPicture = nullptr; }),
                                 removeSelf()}));
@@ -283,9 +296,35 @@ void GameoverPopup::drawMultiUI()
         SoundManager::getInstance()->playEffect(SOUND_MULTI_LOSE);
         addPicture(resultView, "res/result/lose.webp", {360, 640});
     }
+    drawFinalScores();
     addButtonTo(resultView, "res/result/button_menu.webp", popuptag::BACK, {160, 440});
     addButtonTo(resultView, "res/result/button_retry.webp", popuptag::REMATCH, {560, 440});
     addBoardButton(resultView);
+}
+
+// Both players' scores as the match ended: this side's on the left.
+void GameoverPopup::drawFinalScores()
+{
+    const ClearFeedback* f = gameScene ? gameScene->feedback() : nullptr;
+    if (!f) return;
+    eng::Label* title = eng::Label::create(StringUtil::getInstance()->getText("MULTI_FINAL"), 24);
+    title->setTextColor(inkColour());
+    title->setPosition(360, 566);
+    title->setName("finalScore");
+    resultView->addChild(title, 10);
+    SpriteNumber* mine = SpriteNumber::create(f->matchScore(true), 340, 528, 24, 30, 0, "res/ingame/num_score", "webp");
+    mine->setAlign(SpriteNumber::ALIGN_RIGHT);
+    mine->setName("myScore");
+    resultView->addChild(mine, 10);
+    SpriteNumber* theirs = SpriteNumber::create(f->matchScore(false), 380, 528, 24, 30, 0, "res/ingame/num_score", "webp");
+    theirs->setAlign(SpriteNumber::ALIGN_LEFT);
+    theirs->setName("theirScore");
+    resultView->addChild(theirs, 10);
+    eng::Label* versus = eng::Label::create(":", 30);
+    versus->setBold(true);
+    versus->setTextColor(inkColour());
+    versus->setPosition(360, 530);
+    resultView->addChild(versus, 10);
 }
 
 void GameoverPopup::showGameoverPopup(bool showResult)

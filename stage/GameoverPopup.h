@@ -59,6 +59,7 @@ private:
     void addBoardButton(eng::Node* view);
     void addShareButton(eng::Node* view);
     void showReward(int gold);
+    void drawFinalScores();
     void switchView(bool toResult);
     void lookAtBoard();
     void backFromBoard();

@@ -119,9 +119,12 @@ TEST_F(GameFlow, TheGoldChipRisesClearOfTheResultRibbon)
         if (c->isVisible()) ribbon = c;   // the result title rides on the frame
     ASSERT_NE(ribbon, nullptr);
     const eng::Rect title = worldBox(ribbon);
+    // The 12 gold count up from nothing.
+    EXPECT_NE(numbersIn(result->getRewardPicture()), std::vector<std::string>{"12"});
     int frames = 0;
     while (eng::Node* chip = result->getRewardPicture()) {
         EXPECT_FALSE(worldBox(chip).intersects(title)) << "frame " << frames;
+        if (frames == 40) EXPECT_EQ(numbersIn(chip), std::vector<std::string>{"12"});
         testsupport::stepFrames(1);
         ASSERT_LT(++frames, 400);
     }

@@ -5,9 +5,12 @@
 #include "engine/Sprite.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 #include "menus/MainScene.h"
 #include "menus/MenuDump.h"
 #include "menus/MenusFixture.h"
+#include "menus/ShopPopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/StringUtil.h"
 
@@ -155,4 +158,55 @@ TEST_F(MenuLooks, BottomBarPicturesAreSolidUnderTheirGlyphs)
     }
 }
 
+} // namespace
+
+namespace {
+// Gold that lands rolls up to its amount and says so; gold spent shows at once.
+TEST_F(MenuLooks, GoldRollsUpAndALandingPurchaseIsConfirmed)
+{
+    StringUtil::getInstance()->loadTxt("en");
+    player().setGold(1000);
+    run(MainScene::createScene());
+    MainScene* menu = find<MainScene>();
+    ASSERT_NE(menu, nullptr);
+    player().setGold(1600);
+    std::vector<int> seen;
+    for (int i = 0; i < 60 && menu->getShownGold() != 1600; ++i) {
+        frames(1);
+        seen.push_back(menu->getShownGold());
+    }
+    EXPECT_EQ(menu->getShownGold(), 1600);
+    EXPECT_GT(seen.size(), 10u);   // it rolled, over a good part of a second
+    EXPECT_LT(seen.size(), 45u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    player().setGold(100);
+    frames(1);
+    EXPECT_EQ(menu->getShownGold(), 100);
+
+    // An item pack bought in the shop: the chime and the word, in the dump.
+    player().setGold(600);
+    frames(60);
+    ShopPopup* shop = ShopPopup::create();
+    menu->addChild(shop, POPUP_Z);
+    shop->switchTab(false);
+    frames(1);
+    effects();
+    const int before = dumpMenus()["confirmation"]["shown"].asInt();
+    tap({360, 790});   // three item plus for 500
+    EXPECT_EQ(player().getItemPlus(), 3 + 3);
+    const std::vector<int> sounds = effects();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), int(SOUND_ITEM)), sounds.end());
+    frames(1);
+    Json::Value c = dumpMenus()["confirmation"];
+    EXPECT_EQ(c["shown"].asInt(), before + 1);
+    EXPECT_EQ(c["last"].asString(), "Purchased!");
+    EXPECT_TRUE(c["showing"].asBool());
+    frames(90);
+    EXPECT_FALSE(dumpMenus()["confirmation"].isMember("showing"));   // it went by itself
+
+    // Gold bought in the store landing while the shop is open is confirmed too.
+    player().setGold(player().getGold() + 500);
+    frames(1);
+    EXPECT_EQ(dumpMenus()["confirmation"]["shown"].asInt(), before + 2);
+}
 } // namespace

@@ -72,7 +72,10 @@ TEST_F(MenuPopupsTest, GoldPacksAreCreditedOnlyWhenTheStoreCompletes)
         seconds(DesktopHost::STORE_DELAY);
         EXPECT_EQ(player().getGold(), c.gold);
         frames(1);
-        EXPECT_EQ(shop->getShownGold(), c.gold);   // the open shop shows it
+        // The open shop shows it: rising from the next frame, all of it within a second.
+        if (c.gold != 100) EXPECT_GT(shop->getShownGold(), 100);
+        seconds(1);
+        EXPECT_EQ(shop->getShownGold(), c.gold);
         // Closing the shop before the answer still credits a completed purchase.
         if (c.gold != 100) {
             tap({360, 900});

@@ -260,6 +260,8 @@ TEST_F(StageSelectTest, TheTopBarFollowsGoldAndLeadsOn)
     EXPECT_EQ(bar->getShownGold(), 100);
     player().setGold(6100);
     frames(1);
+    EXPECT_GT(bar->getShownGold(), 100);   // rolling up from the next frame
+    seconds(1);
     EXPECT_EQ(bar->getShownGold(), 6100);
 
     // A touch on the list under the bar's height is not the bar's.
