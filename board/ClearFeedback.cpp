@@ -74,18 +74,24 @@ bool ClearFeedback::init(GameScene* s)
     scoreFloat->setVisible(false);
     scoreFloat->setCascadeOpacity(true);
     addChild(scoreFloat, 2);
+    gainNumber = SpriteNumber::create(0, 0, 0, 24, 30, 0, "res/ingame/num_score", "webp");
+    gainNumber->setAlign(SpriteNumber::ALIGN_LEFT);
+    scoreFloat->addChild(gainNumber);
+    scheduleUpdate();
+    return true;
+}
+
+// The words are laid out the first time a board needs them (tens of
+// microseconds, once), so a board that never clears keeps no text.
+void ClearFeedback::makeWords()
+{
+    if (plus) return;
     plus = eng::Label::create("+", 34);
     plus->setBold(true);
     plus->setTextColor(GOLD);
     scoreFloat->addChild(plus);
-    gainNumber = SpriteNumber::create(0, 0, 0, 24, 30, 0, "res/ingame/num_score", "webp");
-    gainNumber->setAlign(SpriteNumber::ALIGN_LEFT);
-    scoreFloat->addChild(gainNumber);
-
     doubleCallout = makeCallout(this, "COMBO_DOUBLE", 56, GOLD, doubleWords);
     tripleCallout = makeCallout(this, "COMBO_TRIPLE", 72, HOT, tripleWords);
-    scheduleUpdate();
-    return true;
 }
 
 void ClearFeedback::onMove(const MoveOutcome& move, bool mine)
@@ -111,6 +117,7 @@ void ClearFeedback::onMove(const MoveOutcome& move, bool mine)
             ++n;
         }
     }
+    makeWords();
     if (n > 0) floatScore(move.scoreGain, {sum.x / float(n), sum.y / float(n)});
     burst(move);
     if (move.lineCount >= 2) callOut(move.lineCount);
@@ -239,11 +246,9 @@ Json::Value ClearFeedback::dump() const
     v["lastLines"] = lastLines;
     v["lastCleared"] = lastCleared;
     v["scoreFloat"] = scoreFloat->isVisible() ? "+" + std::to_string(gainNumber->getNum()) : "";
-    const char* combo = tripleCallout->isVisible() ? "triple" : doubleCallout->isVisible() ? "double" : "";
-    v["combo"] = combo;
-    v["comboText"] = tripleCallout->isVisible() ? tripleWords->getString()
-                     : doubleCallout->isVisible() ? doubleWords->getString()
-                                                  : "";
+    const bool triple = tripleCallout && tripleCallout->isVisible(), twice = doubleCallout && doubleCallout->isVisible();
+    v["combo"] = triple ? "triple" : twice ? "double" : "";
+    v["comboText"] = triple ? tripleWords->getString() : twice ? doubleWords->getString() : "";
     v["particles"] = particlesAlive();
     v["lastBurst"] = lastBurst;
     Json::Value colours(Json::arrayValue);

@@ -48,6 +48,7 @@ public:
     bool isShaking() const { return shakeLeft > 0; }
 
 private:
+    void makeWords();
     void floatScore(int gain, eng::Vec2 at);
     void callOut(int lines);
     void burst(const MoveOutcome& move);
@@ -56,7 +57,7 @@ private:
 
     GameScene* scene = nullptr;
     eng::Node* particles = nullptr;
-    // Made once, so a clear lays out no text: the "+" and the number, the two callouts.
+    // Made once per board, at its first clear: the "+" and the number, the two callouts.
     eng::Node* scoreFloat = nullptr;
     eng::Label* plus = nullptr;
     SpriteNumber* gainNumber = nullptr;

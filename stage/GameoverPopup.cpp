@@ -307,7 +307,8 @@ void GameoverPopup::drawFinalScores()
 {
     const ClearFeedback* f = gameScene ? gameScene->feedback() : nullptr;
     if (!f) return;
-    eng::Label* title = eng::Label::create(StringUtil::getInstance()->getText("MULTI_FINAL"), 24);
+    // The name plates' size, so the result adds no font of its own.
+    eng::Label* title = eng::Label::create(StringUtil::getInstance()->getText("MULTI_FINAL"), 20);
     title->setTextColor(inkColour());
     title->setPosition(360, 566);
     title->setName("finalScore");
@@ -320,11 +321,6 @@ void GameoverPopup::drawFinalScores()
     theirs->setAlign(SpriteNumber::ALIGN_LEFT);
     theirs->setName("theirScore");
     resultView->addChild(theirs, 10);
-    eng::Label* versus = eng::Label::create(":", 30);
-    versus->setBold(true);
-    versus->setTextColor(inkColour());
-    versus->setPosition(360, 530);
-    resultView->addChild(versus, 10);
 }
 
 void GameoverPopup::showGameoverPopup(bool showResult)
