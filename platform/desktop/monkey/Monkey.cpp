@@ -193,17 +193,20 @@ private:
     int relaunches_ = 0;
     double worst_ = 0;
     int findings_ = 0;
-    int64_t heapWarm_ = -1, heapHalf_ = -1, heapPeak_ = 0, rssWarm_ = -1, rssPeak_ = 0;
+    int64_t heapWarm_ = -1, heapHalf_ = -1, heapHalfAt_ = -1, heapPeak_ = 0, rssWarm_ = -1, rssPeak_ = 0;
     std::set<const std::type_info*> screens_, popups_;
+    int64_t newSeenAt_ = 0;   // the event at which a screen or popup was last seen for the first time
 };
 
 // Which screens and popups the events have reached, for the report.
 void Monkey::noteScreens()
 {
+    bool fresh = false;
     if (eng::Scene* s = eng::Director::get()->getRunningScene())
         for (const eng::Node* c : s->getChildren())
-            if (!dynamic_cast<const SBPopup*>(c)) screens_.insert(&typeid(*c));
-    for (const SBPopup* p : SBPopup::openPopups()) popups_.insert(&typeid(*p));
+            if (!dynamic_cast<const SBPopup*>(c)) fresh |= screens_.insert(&typeid(*c)).second;
+    for (const SBPopup* p : SBPopup::openPopups()) fresh |= popups_.insert(&typeid(*p)).second;
+    if (fresh && event_ > 0) newSeenAt_ = event_;
 }
 
 void Monkey::finding(const std::string& what)
@@ -379,7 +382,14 @@ void Monkey::sampleMemory()
         heapWarm_ = heap;
         rssWarm_ = rss;
     }
-    if (heapHalf_ < 0 && event_ >= n / 2) heapHalf_ = heap;
+    // The growth check's baseline: half way, or half way through what is
+    // left after a screen first seen late (its pictures fill the caches then).
+    if (newSeenAt_ >= n / 2 && heapHalfAt_ < newSeenAt_) heapHalf_ = -1;
+    const int64_t due = std::max(n / 2, newSeenAt_ + (n - newSeenAt_) / 2);
+    if (heapHalf_ < 0 && event_ >= due && event_ < n) {
+        heapHalf_ = heap;
+        heapHalfAt_ = event_;
+    }
 }
 
 int Monkey::run()
