@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "services/PlayerInfo.h"
 #include "services/StringUtil.h"
+#include "stage/SavedGame.h"
 #include "ui/SceneRegistry.h"
 
 void AppDelegate::prepareLaunch()
@@ -52,6 +53,7 @@ void AppDelegate::applicationDidEnterBackground()
     // A process in the background may be killed without notice.
     PlayerInfo::getInstance()->flush();
     eng::Settings::get()->flush();
+    SavedGame::flush();
 }
 
 void AppDelegate::applicationWillEnterForeground()

@@ -16,6 +16,7 @@
 #include "stage/InGamePopups.h"
 #include "stage/ItemsAndContinue.h"
 #include "stage/MapCreateScene.h"
+#include "stage/SavedGame.h"
 #include "stage/StageMissions.h"
 #include "services/PlayerInfo.h"
 #include "stage/StageTutorial.h"
@@ -32,8 +33,12 @@ eng::Scene* createBoardScene()
         parts.tutorial = std::make_unique<StageTutorial>();
     }
     parts.popups = std::make_unique<InGamePopups>();
-    if (gm->isCorrectMode(MODE_MULTI)) parts.match = std::make_unique<MatchFlow>();
-    else parts.items = std::make_unique<ItemsAndContinue>();
+    if (gm->isCorrectMode(MODE_MULTI)) {
+        parts.match = std::make_unique<MatchFlow>();
+    } else {
+        parts.items = std::make_unique<ItemsAndContinue>();
+        parts.record = std::make_unique<SavedGame>();   // two-player matches are not kept
+    }
     return GameScene::createScene(std::move(parts));
 }
 

@@ -7,6 +7,8 @@
 #include "board/BoardPart.h"
 #include "engine/Math.h"
 
+#include <cstdint>
+
 class Block;
 struct MoveOutcome;
 
@@ -41,4 +43,8 @@ public:
     virtual MoveOutcome setDropContinueBlock();
     // The result popup's continue, after the price is paid.
     virtual void continueGame() {}
+    // The continue pieces still to be placed, one bit per tray place (a kept game).
+    virtual uint8_t continuePiecesLeft() const { return 0; }
+    // A kept game comes back in the continue with these pieces still out.
+    virtual void resumeContinue(uint8_t piecesLeft) { (void)piecesLeft; }
 };

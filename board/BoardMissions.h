@@ -25,6 +25,8 @@ public:
     virtual void countMove(const MoveOutcome& move) { (void)move; }
     // The mission as the rules keep it; without missions, none.
     virtual const MissionState& mission() const;
+    // A kept game's mission comes back.
+    virtual void restoreMission(const MissionState& m) { (void)m; }
     // A MissionType.
     int getMissionType() const { return mission().type; }
 };

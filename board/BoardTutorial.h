@@ -20,4 +20,6 @@ public:
     virtual void showGuideTip(const char* tip) { (void)tip; }
     // Pieces placed so far under the tutorial.
     virtual int getTutorialStep() const { return 0; }
+    // Whether this game is a tutorial, which is never kept to come back to.
+    virtual bool isGuiding() const { return false; }
 };

@@ -16,7 +16,9 @@
 #include "board/BoardMatch.h"
 #include "board/BoardMissions.h"
 #include "board/BoardPopups.h"
+#include "board/BoardRecord.h"
 #include "board/BoardTutorial.h"
+#include "board/model/GameRecord.h"
 #include "board/Cell.h"
 #include "board/model/BoardState.h"
 #include "board/model/Supply.h"
@@ -35,6 +37,7 @@ struct BoardParts {
     std::unique_ptr<BoardTutorial> tutorial;
     std::unique_ptr<BoardPopups> popups;
     std::unique_ptr<BoardMatch> match;
+    std::unique_ptr<BoardRecord> record;
 
     // Calls f on every slot, in the order above.
     template <class F>
@@ -45,6 +48,7 @@ struct BoardParts {
         f(tutorial);
         f(popups);
         f(match);
+        f(record);
     }
     // Puts `part` in the slot of its kind.
     template <class Part>
@@ -128,6 +132,8 @@ public:
     static int getBlockCellCount(int code) { return Piece::cellCount(code); }
     bool isPickAble(int code) const { return board_.fitsAnywhere(code); }
     void createDPBlock(const int* codes);
+    // Deals exactly these pieces (empty ones leave their place empty).
+    void createDPBlock(const Tray& pieces);
     void createDPBlock();
     bool isNeedMoreDPBlock() const;
     void resetPickBlock(bool notify);
@@ -183,6 +189,7 @@ public:
     BoardTutorial& tutorial() const { return *parts_.tutorial; }
     BoardPopups& popups() const { return *parts_.popups; }
     BoardMatch& match() const { return *parts_.match; }
+    BoardRecord& record() const { return *parts_.record; }
 
     // Operations that belong to a part, under their usual names.
     void loadMap(int stage) { missions().loadMap(stage); }
@@ -224,6 +231,8 @@ public:
     void settleMove(const MoveOutcome& move);
     // The rest of a move after a remover piece (item minus, continue) has landed.
     void finishRemoverDrop(const MoveOutcome& move, bool continuePiece);
+    // A move is complete: the game is kept to come back to (not a tutorial, not a game that ended).
+    void keepGame();
     bool anyFrozenCell() const { return board_.anyFrozen(); }
     void addSpecialPiece(Block*& slot, eng::Vec2 home, int code);
 
@@ -239,6 +248,12 @@ public:
     // After a move: the mission's ice spreads on the board (MissionState::growIce,
     // drawing from the game's random stream), and the scene shows it.
     void spreadIce(MissionState& mission);
+    // The game as the rules see it, with the session's mode and stage.
+    GameRecord snapshot() const;
+    // Puts a kept game on this board (set up for the same mode, stage and
+    // side): cells, score, moves, mission, random stream; the tray and any
+    // continue pieces come when the board has entered.
+    void restoreGame(const GameRecord& game);
     // The random stream the deal and the spread of ice draw from (the game's).
     static RandomState randomState();
     static void setRandomState(const RandomState& r);
@@ -290,6 +305,10 @@ protected:
     ClearFeedback* feedback_ = nullptr;
     Cell* cells[MAX_BOARD_SIZE][MAX_BOARD_SIZE] = {};
     BoardState board_;
+    // A kept game's tray and continue pieces, put out once the board has entered.
+    bool resumed_ = false;
+    Tray resumedTray_;
+    uint8_t resumedContinue_ = 0;
     std::array<eng::Node*, 3> trayAreas{};
     Block* dragged = nullptr;
     std::array<Block*, 3> tray{};

@@ -119,6 +119,13 @@ void GameScene::finishDrop()
         SoundManager::getInstance()->playEffect(SOUND_TURN);
         setTurn(!isMyTurn());
     }
+    keepGame();
+}
+
+void GameScene::keepGame()
+{
+    if (gameOverShown || tutorial().isGuiding()) return;
+    record().keep();
 }
 
 void GameScene::settleMove(const MoveOutcome& move)
@@ -137,8 +144,9 @@ void GameScene::settleMove(const MoveOutcome& move)
 void GameScene::finishRemoverDrop(const MoveOutcome& move, bool continuePiece)
 {
     settleMove(move);
-    if (continuePiece && items().isContinueMode()) return;   // the loss test waits for the last continue piece
-    if (!checkPlayAble()) showGameoverPopup();
+    // The loss test waits for the last continue piece.
+    if (!(continuePiece && items().isContinueMode()) && !checkPlayAble()) showGameoverPopup();
+    keepGame();
 }
 
 void GameScene::onTouchCancelled(eng::Touch* touch, eng::Event* event)

@@ -20,6 +20,7 @@ void GameScene::showGameoverPopup()
     const bool multi = GameManager::getInstance()->isCorrectMode(MODE_MULTI);
     if (multi) stopMultiUpdate();
     gameOverShown = true;
+    record().forget();
     recordResult();
 
     const bool won = GameManager::getInstance()->isWin();

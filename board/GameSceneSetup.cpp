@@ -100,7 +100,43 @@ bool GameScene::init()
     feedback_ = ClearFeedback::create(this);
     addChild(feedback_, 55);
     if (gm->isCorrectMode(MODE_MULTI)) feedback_->drawMatchScores(hudTop);
+    if ((resumed_ = record().resume())) refreshMissionInfo();
     return true;
+}
+
+GameRecord GameScene::snapshot() const
+{
+    GameRecord g;
+    const GameManager* gm = GameManager::getInstance();
+    g.mode = gm->isCorrectMode(MODE_STAGE) ? GameRecord::MODE_STAGE : GameRecord::MODE_ENDLESS;
+    g.stage = gm->isCorrectMode(MODE_STAGE) ? PlayerInfo::getInstance()->getLevel() : 0;
+    g.board = board_;
+    g.tray = trayPieces();
+    g.score = score;
+    g.moveCount = moveCount;
+    g.mission = missions().mission();
+    g.continueLeft = items().continuePiecesLeft();
+    g.random = randomState();
+    return g;
+}
+
+void GameScene::restoreGame(const GameRecord& game)
+{
+    const BoardState& b = game.board;
+    for (int a = 0; a < b.size(); ++a)
+        for (int c = 0; c < b.size(); ++c) {
+            if (!b.onBoard(a, c)) continue;
+            const CellState& cell = b.at(a, c);
+            setCellContent(a, c, cell.code, cell.hits, cell.frozen);
+            if (!cell.frozen) setCellFrozen(a, c, false);
+            setCellUsable(a, c, cell.usable);
+        }
+    score = game.score;
+    moveCount = game.moveCount;
+    missions().restoreMission(game.mission);
+    setRandomState(game.random);
+    resumedTray_ = game.tray;
+    resumedContinue_ = game.continueLeft;
 }
 
 void GameScene::setBoardInfo()
@@ -230,7 +266,13 @@ void GameScene::onEnterTransitionDidFinish()
     else if (gm->isCorrectMode(MODE_ENDLESS)) showEndlessPopup();
 
     if (gm->isCorrectMode(MODE_MULTI)) return;   // the match start deals
-    tutorial().dealFirstPieces();
+    if (!resumed_) {
+        tutorial().dealFirstPieces();
+        return;
+    }
+    // A kept game: its own tray, and the continue where it was left.
+    createDPBlock(resumedTray_);
+    if (resumedContinue_) items().resumeContinue(resumedContinue_);
 }
 
 void GameScene::onExit()
@@ -240,6 +282,10 @@ void GameScene::onExit()
 
 void GameScene::onExitTransitionDidStart()
 {
-    // Nothing is saved on leaving; an endless score only counts through the result.
+    // Nothing is saved on leaving; an endless score only counts through the
+    // result. Another scene taking over means the player left this game (the
+    // menu, a retry, the next stage): it is not kept. The end of the process
+    // replaces nothing, and leaves the game to come back to.
+    if (eng::Director::get()->getRunningScene()) record().forget();
     SBLayer::onExitTransitionDidStart();
 }

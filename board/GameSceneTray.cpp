@@ -62,11 +62,17 @@ void GameScene::createDPBlock()
 
 void GameScene::createDPBlock(const int* codes)
 {
-    traySelectable = false;
     const bool frozen = missions().mission().dealsFrozenPieces(board_);
+    createDPBlock(Tray{Piece{codes[0], frozen}, Piece{codes[1], frozen}, Piece{codes[2], frozen}});
+}
+
+void GameScene::createDPBlock(const Tray& pieces)
+{
+    traySelectable = false;
     for (size_t k = 0; k < 3; ++k) {
         Block* piece = tray[k];
-        piece->createBlock(codes[k], frozen);
+        if (pieces[k].empty()) piece->clearBlock();
+        else piece->createBlock(pieces[k].code, pieces[k].frozen);
         piece->setPosition(piece->home + eng::Vec2(0, DEAL_DROP));
         piece->setScale(trayScale * 0.3f);
         piece->stopAllActions();

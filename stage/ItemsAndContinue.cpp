@@ -303,3 +303,23 @@ void ItemsAndContinue::continueGame()
     }
     g.setGameOverShown(false);
 }
+
+uint8_t ItemsAndContinue::continuePiecesLeft() const
+{
+    if (!continueMode) return 0;
+    uint8_t left = 0;
+    for (size_t i = 0; i < continuePieces.size(); ++i)
+        if (continuePieces[i] && continuePieces[i]->isVisible()) left = uint8_t(left | (1u << i));
+    return left;
+}
+
+void ItemsAndContinue::resumeContinue(uint8_t piecesLeft)
+{
+    GameScene& g = board();
+    g.setDPBlockDisable();
+    continueMode = true;
+    for (size_t i = 0; i < continuePieces.size(); ++i) {
+        g.returnHome(continuePieces[i]);
+        continuePieces[i]->setVisible((piecesLeft >> i) & 1u);
+    }
+}

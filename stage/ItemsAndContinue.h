@@ -42,6 +42,8 @@ public:
     MoveOutcome setDropBlockItemMinus() override;
     MoveOutcome setDropContinueBlock() override;
     void continueGame() override;
+    uint8_t continuePiecesLeft() const override;
+    void resumeContinue(uint8_t piecesLeft) override;
 
     bool itemPlusMode = false, itemMinusMode = false, continueMode = false;
 

@@ -25,6 +25,7 @@ public:
     void increateIceBlock() override;
     void countMove(const MoveOutcome& move) override;
     const MissionState& mission() const override { return state; }
+    void restoreMission(const MissionState& m) override { state = m; }
 
     // One head-up display per mission type, called by drawMissionMenu; each
     // begins with the stage marker and number at the top left.

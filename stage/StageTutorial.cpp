@@ -34,6 +34,11 @@ void StageTutorial::dealFirstPieces()
     }
 }
 
+bool StageTutorial::isGuiding() const
+{
+    return atStage(1);
+}
+
 void StageTutorial::afterMove()
 {
     if (!atStage(1)) return;

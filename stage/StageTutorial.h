@@ -28,6 +28,8 @@ public:
     void setGuideIcon(Cell* cell, int kind) override;
     void showGuideTip(const char* tip) override;
     int getTutorialStep() const override { return tutorialStep; }
+    // Stage 1 is the tutorial.
+    bool isGuiding() const override;
 
     int tutorialStep = 0;
 };

@@ -46,6 +46,10 @@ public:
     void setFacebookBtn(bool v) { facebookBtn = v; }
     bool isFacebookBtn() const { return facebookBtn; }
     void setGameFinish(bool v) { gameFinish = v; }
+    // Whether a board of this run has looked for a kept game yet: only the
+    // first does, so a game comes back once, after the process that played it ended.
+    bool isKeptGameChecked() const { return keptGameChecked; }
+    void setKeptGameChecked(bool v) { keptGameChecked = v; }
     bool isGameFinish() const { return gameFinish; }
 
     void setEnemyNational(const char* text);
@@ -87,6 +91,7 @@ public:
     bool bonusReward = false;
     int adCount = 0;
     bool gameFinish = false;
+    bool keptGameChecked = false;
     bool facebookBtn = true;
     std::string versionName;
     std::string myNational;

@@ -79,7 +79,7 @@ const char* usageText()
            "  --name NAME             the name your opponent sees (default Player)\n"
            "  --bot                   with --autoplay match: take turns like a person, in real time\n"
            "  --speed X               with --autoplay match: run X times faster than real time (default 1)\n"
-           "  --turn-log FILE         with --autoplay match: board, tray and score after every turn, as JSON lines\n"
+           "  --turn-log FILE         with --autoplay: board, tray and score after every turn (endless, stage: every move), as JSON lines\n"
            "  --let-clock-run-out N   with --autoplay match: sit out own turn N of the first match (tests)\n"
            "  --seed S                fixed random seed\n"
            "  --size WxH              window size in pixels (default 450x800); headless: the size\n"

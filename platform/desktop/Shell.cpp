@@ -354,6 +354,7 @@ int runShell(const ShellOptions& o)
     installDesktopHost(o);
 
 #ifdef TESS_HAVE_AUTOPLAY
+    if (o.autoplay == "stage" || o.autoplay == "endless") setAutoplayMoveLog(o.turnLog);
     if (o.autoplay == "stage") {
         StageAutoplayOptions a;
         a.first = o.firstStage;

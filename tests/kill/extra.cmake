@@ -17,3 +17,12 @@ if(Python3_FOUND)
                    --economy all)
   set_tests_properties(kill.economy_short PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS kill TIMEOUT 300)
 endif()
+
+# A short run of the resume trials: endless and stage play killed at random
+# moments, the game in progress back after each restart. The long run:
+# scripts/kill resume 1000.
+if(Python3_FOUND)
+  add_test(NAME kill.resume
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/resume_test.py $<TARGET_FILE:tessarinth> --trials 8)
+  set_tests_properties(kill.resume PROPERTIES ENVIRONMENT "${TESS_TEST_ENV}" LABELS kill TIMEOUT 300)
+endif()

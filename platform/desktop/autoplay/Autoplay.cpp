@@ -15,7 +15,10 @@
 #include "platform/desktop/Shell.h"
 #include "services/PlayerInfo.h"
 #include "services/SoundManager.h"
+#include "stage/SavedGame.h"
 #include "ui/SBPopup.h"
+
+#include <json/json.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +39,42 @@ struct Choice {
 void stepFrame(int64_t& frames)
 {
     autoplayStepFrame(frames);
+}
+
+FILE* moveLog = nullptr;
+
+Json::Value missionOf(const GameScene* g)
+{
+    const MissionState& m = g->missions().mission();
+    Json::Value v(Json::objectValue);
+    v["type"] = m.type;
+    v["lifeLeft"] = m.lifeLeft;
+    v["iceLeft"] = m.iceLeft;
+    v["iceBroken"] = m.iceBroken;
+    Json::Value colours(Json::arrayValue);
+    for (int left : m.colorLeft) colours.append(left);
+    v["colorLeft"] = colours;
+    return v;
+}
+
+void logMove(const GameScene& board, bool kept)
+{
+    if (!moveLog) return;
+    const GameScene* g = &board;
+    Json::Value line(Json::objectValue);
+    line["kept"] = kept;
+    line["slot"] = g->pickedIndex;
+    Json::Value anchor(Json::arrayValue);
+    anchor.append(int(g->lastDrop.x));
+    anchor.append(int(g->lastDrop.y));
+    line["anchor"] = anchor;
+    line["board"] = dumpBoard(g);
+    line["mission"] = missionOf(g);
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "";
+    const std::string text = Json::writeString(w, line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), moveLog);
+    std::fflush(moveLog);
 }
 
 // What a drop is worth: its score gain first (the rules' own placement on a
@@ -76,6 +115,16 @@ Choice choose(const GameScene* g)
 }
 
 } // namespace
+
+void setAutoplayMoveLog(const std::string& path)
+{
+    if (moveLog) std::fclose(moveLog);
+    moveLog = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    // Each kept game is logged just before it goes to the writer.
+    SavedGame::setKeepListener(moveLog ? logMove : nullptr);
+    // One write per line, so a kill never leaves half a line.
+    if (moveLog) std::setvbuf(moveLog, nullptr, _IOFBF, 1 << 16);
+}
 
 void autoplayStepFrame(int64_t& frames)
 {
@@ -183,6 +232,9 @@ bool autoplayUntilResult(GameScene* mine, const std::function<AutoplayMove(const
             return false;
         }
         if (!autoplayDrop(g, m.slot, m.a, m.b, frames, error)) return false;
+        // The kept game on disk before the next move: a kill leaves the last
+        // logged move or the one before it there.
+        if (moveLog) SavedGame::flush();
     }
     // The sound request logs only grow; nobody reads them between games.
     SoundManager::getInstance()->takePlayedEffects();

@@ -44,6 +44,13 @@ struct AutoplayMove {
 };
 AutoplayMove chooseAutoplayMove(const GameScene* g);
 
+// Endless and stage autoplay append one JSON line to `path` for every kept
+// game (after every completed move, just before it goes to the writer), and
+// wait until it is on disk before the next move: the board dump and the
+// mission (empty path: none). The kill trials compare a resumed game with it:
+// what comes back is the last move of the log or the one before.
+void setAutoplayMoveLog(const std::string& path);
+
 // Puts the board for the mode GameManager is set to on screen, built through
 // the registry as a player gets it; null with a message when none was made.
 GameScene* autoplayOpenBoard(std::string& error);
