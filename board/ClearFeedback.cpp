@@ -86,12 +86,12 @@ bool ClearFeedback::init(GameScene* s)
 void ClearFeedback::makeWords()
 {
     if (plus) return;
-    plus = eng::Label::create("+", 34);
+    plus = eng::Label::create("+", 40);
     plus->setBold(true);
     plus->setTextColor(GOLD);
     scoreFloat->addChild(plus);
-    doubleCallout = makeCallout(this, "COMBO_DOUBLE", 56, GOLD, doubleWords);
-    tripleCallout = makeCallout(this, "COMBO_TRIPLE", 72, HOT, tripleWords);
+    doubleCallout = makeCallout(this, "COMBO_DOUBLE", 40, GOLD, doubleWords);
+    tripleCallout = makeCallout(this, "COMBO_TRIPLE", 40, HOT, tripleWords);
 }
 
 void ClearFeedback::onMove(const MoveOutcome& move, bool mine)
@@ -151,13 +151,15 @@ void ClearFeedback::callOut(int lines)
     eng::Node* other = lines >= 3 ? doubleCallout : tripleCallout;
     other->stopAllActions();
     other->setVisible(false);
-    const float peak = lines >= 3 ? 1.25f : 1.1f;
+    // Both are laid out at the shop's label size (one font cache, not three)
+    // and drawn larger; three lines larger and hotter than two.
+    const float size = lines >= 3 ? 1.7f : 1.35f, peak = size * (lines >= 3 ? 1.25f : 1.1f);
     shown->stopAllActions();
     shown->setPosition(GameScene::BOARD_OFFSET_X, GameScene::BOARD_OFFSET_Y + 40);
     shown->setOpacity(255);
-    shown->setScale(0.3f);
+    shown->setScale(0.3f * size);
     shown->setVisible(true);
-    shown->runAction(sequence({easeOut(scaleTo(0.18f, peak), 3), scaleTo(0.12f, 1.0f), delay(CALLOUT_TIME - 0.5f),
+    shown->runAction(sequence({easeOut(scaleTo(0.18f, peak), 3), scaleTo(0.12f, size), delay(CALLOUT_TIME - 0.5f),
                                fadeOut(0.2f), hide()}));
 }
 

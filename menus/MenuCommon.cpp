@@ -89,12 +89,12 @@ void showConfirmation(eng::Node* parent, eng::Vec2 at, const char* key)
     pop->setName("confirmation");
     pop->setCascadeOpacity(true);
     pop->setPosition(at);
-    eng::Label* shade = eng::Label::create(confirmationWords, 44);
+    eng::Label* shade = eng::Label::create(confirmationWords, 40);
     shade->setBold(true);
     shade->setTextColor({30, 34, 44, 255});
     shade->setPosition(3, -4);
     pop->addChild(shade);
-    eng::Label* words = eng::Label::create(confirmationWords, 44);
+    eng::Label* words = eng::Label::create(confirmationWords, 40);
     words->setBold(true);
     words->setTextColor({255, 206, 72, 255});
     pop->addChild(words, 1);
