@@ -131,10 +131,10 @@ TEST(MatchLoopback, AServiceThatIsNotThereIsReported)
 
 TEST(MatchLoopback, AClientThatPlacesWhereNoPieceCanGoLosesAtOnce)
 {
+    std::vector<std::string> log;   // before the service, which logs while it closes
     MatchService service;
     ServiceOptions o;
     o.port = 0;
-    std::vector<std::string> log;
     std::string error;
     ASSERT_TRUE(service.open(o, [&](const std::string& l) { log.push_back(l); }, error)) << error;
     const std::string address = "127.0.0.1:" + std::to_string(service.port());

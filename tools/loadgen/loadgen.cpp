@@ -273,10 +273,9 @@ public:
                 bots_[i].useWs = true;
             }
         }
-        // An echo relay pairs in arrival order, so its bots connect pair by pair (pairNext).
-        if (!o_.echo)
-            for (size_t i = 0; i < botCount; ++i)
-                if (!connectBot(i)) return 1;
+        // An echo relay pairs in arrival order, so its bots connect pair by pair;
+        // a match server's, a few hundred pairs ahead of their turn to ask (the
+        // server lets a connection go that does not ask within 10 s).
         for (size_t g = 0; g < games_.size(); ++g) toPair_.push_back(int(g));
 
         const double started = nowUs();
@@ -376,6 +375,7 @@ private:
         enet_peer_timeout(bot.peer, 0, 2000, 4000);
         bot.peer->data = reinterpret_cast<void*>(uintptr_t(i + 1));
         ++hostPeers_.back();
+        dirty_[bot.host] = true;   // the connect goes out with this loop's flush, not the next sweep
         return true;
     }
 
@@ -426,6 +426,16 @@ private:
             if (g.phase != Phase::Starting || !(g.started[0] && g.started[1])) return;
             ++pairings_;
             pairing_ = -1;
+        }
+        if (!o_.echo) {
+            size_t ahead = 0;
+            for (int gi : toPair_) {
+                if (++ahead > 256) break;
+                for (int side = 0; side < 2; ++side) {
+                    Bot& b = bots_[size_t(games_[size_t(gi)].bot[side])];
+                    if (!b.peer && !b.ws && !b.gone) connectBot(size_t(games_[size_t(gi)].bot[side]));
+                }
+            }
         }
         while (pairing_ < 0 && !toPair_.empty()) {
             const int gi = toPair_.front();
@@ -497,19 +507,18 @@ private:
             return;
         }
         if (g.step == 0) {
-            // Choose this turn's placement: the first piece that fits, at its first place.
+            // Choose this turn's placement: the one that completes the most lines
+            // (games then last, as a good player's do), ties broken at random.
             g.slot = -1;
-            for (int s = 0; s < 3 && g.slot < 0; ++s) {
+            int best = -1;
+            for (int s = 0; s < 3; ++s) {
                 const Piece& p = g.tray[size_t(s)];
                 if (p.empty()) continue;
-                const CellMask anchors = g.board.fitAnchors(p.code);
-                if (!anchors) continue;
-                // Spread the pieces: a place picked at random among the fitting ones.
-                int n = 0;
-                forEachCell(anchors, [&](int, int) { ++n; });
-                int pick = g.rng.below(n);
-                forEachCell(anchors, [&](int a, int b) {
-                    if (pick-- == 0) g.slot = s, g.a = a, g.b = b;
+                forEachCell(g.board.fitAnchors(p.code), [&](int a, int b) {
+                    const CellMask lines = g.board.previewLines(p, a, b);
+                    const int n = int(__builtin_popcountll(uint64_t(lines)) + __builtin_popcountll(uint64_t(lines >> 64))) * 8 +
+                                  g.rng.below(8);
+                    if (n > best) best = n, g.slot = s, g.a = a, g.b = b;
                 });
             }
             if (g.slot < 0) { gameOver(gi); return; }   // cannot happen: the last move would have ended it
