@@ -144,16 +144,21 @@ void RelayService::service(uint32_t timeoutMs)
 
 void RelayService::pump(bool wait, uint32_t timeoutMs)
 {
-    if (wait && timeoutMs > 0) {
-        std::vector<pollfd> fds;
-        for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
-        if (ws_) fds.push_back({ws_->wakeFd(), POLLIN, 0});
-        if (clustered_) clusterPollFds(fds);
-        ::poll(fds.data(), fds.size(), int(timeoutMs));
-    }
-    // Every host is serviced each time: that is also when ENet acknowledges,
-    // resends and pings.
+    std::vector<pollfd>& fds = fds_;
+    fds.clear();
+    for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
+    if (ws_) fds.push_back({ws_->wakeFd(), POLLIN, 0});
+    if (clustered_) clusterPollFds(fds);
+    ::poll(fds.data(), fds.size(), wait ? int(timeoutMs) : 0);
+    // A host is serviced when its socket has something, and every host every
+    // few milliseconds for ENet's own acknowledgements, resends and pings:
+    // servicing one walks all its peers, which at thousands of connections
+    // costs more than the packets themselves.
+    const uint64_t now = MatchService::nowMs();
+    const bool sweep = now - sweptAt_ >= 5;
+    if (sweep) sweptAt_ = now;
     for (size_t i = 0; i < hosts_.size(); ++i) {
+        if (!sweep && !(fds[i].revents & POLLIN)) continue;
         ENetEvent e;
         int got = enet_host_service(hosts_[i], &e, 0);
         while (got > 0) {
@@ -164,8 +169,8 @@ void RelayService::pump(bool wait, uint32_t timeoutMs)
     if (ws_) {
         wsEvents_.clear();
         ws_->take(wsEvents_);
-        const uint64_t now = MatchService::nowMs();
-        for (const WsEvent& e : wsEvents_) handleWs(e, now);
+        const uint64_t at = MatchService::nowMs();
+        for (const WsEvent& e : wsEvents_) handleWs(e, at);
     }
     if (clustered_) serviceCluster(MatchService::nowMs());
 }

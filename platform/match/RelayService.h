@@ -144,6 +144,8 @@ private:
     std::unordered_map<uint32_t, PeerId> wsPeers_;
     PeerId nextPeer_ = 1;
     uint64_t lastTick_ = 0;
+    uint64_t sweptAt_ = 0;
+    std::vector<::pollfd> fds_;
 
     bool clustered_ = false;
     std::string relayId_;
