@@ -273,9 +273,13 @@ public:
                 bots_[i].useWs = true;
             }
         }
-        // An echo relay pairs in arrival order, so its bots connect pair by pair;
-        // a match server's, a few hundred pairs ahead of their turn to ask (the
-        // server lets a connection go that does not ask within 10 s).
+        // An echo relay pairs in arrival order, so its bots connect pair by pair.
+        // A match server lets a connection go that does not ask within 10 s: up
+        // to 1,000 matches connect at once, larger runs a few hundred pairs
+        // ahead of their turn to ask.
+        if (!o_.echo && o_.matches <= 1000)
+            for (size_t i = 0; i < botCount; ++i)
+                if (!connectBot(i)) return 1;
         for (size_t g = 0; g < games_.size(); ++g) toPair_.push_back(int(g));
 
         const double started = nowUs();
