@@ -284,6 +284,13 @@ void RelayService::deliver(PeerId id, const uint8_t* data, size_t length)
         ws_->send(r.ws, data, length);
         return;
     }
+    // A player of another relay that this relay forwarded on to a third one:
+    // what the third sends for it goes back over its own link.
+    if (r.link) {
+        send(id, data, length);
+        return;
+    }
+    if (!r.enet) return;
     ENetPacket* packet = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(r.enet, 0, packet) != 0) enet_packet_destroy(packet);
     dirty_[r.host] = true;
@@ -294,7 +301,7 @@ void RelayService::hangUp(PeerId id)
     auto it = routes_.find(id);
     if (it == routes_.end() || it->second.link) return;
     if (it->second.ws) ws_->close(it->second.ws);
-    else enet_peer_disconnect_later(it->second.enet, 0);
+    else if (it->second.enet) enet_peer_disconnect_later(it->second.enet, 0);
 }
 
 void RelayService::send(PeerId id, const uint8_t* data, size_t length)

@@ -95,7 +95,8 @@ def main():
         got = dict(kv.split("=", 1) for kv in out.split())
         for i in (0, 2):
             if relays[i].poll() is not None:
-                sys.exit(f"relay {i} died")
+                print("".join(open(logs[i]).readlines()[-30:]))
+                sys.exit(f"relay {i} died (exit status {relays[i].returncode})")
         text = [open(logs[i]).read() for i in (0, 2)]
         failures = []
         if int(got["results"]) < 1:
