@@ -127,13 +127,6 @@ void MatchClient::close()
     wantPending_ = false;
 }
 
-void MatchClient::fail(const std::string& why)
-{
-    const bool wasInMatch = inMatch_;
-    close();
-    if (cb_.failed) cb_.failed(why, wasInMatch);
-}
-
 void MatchClient::request(const match::Record& record, const std::string& name)
 {
     want_ = match::encodeWant(record, name);
@@ -155,24 +148,6 @@ void MatchClient::sendBytes(const match::Bytes& b)
     const int id = socketOf(this);
     if (!id || !connected_) return;
     tess_ws_send(id, b.data.data(), int(b.length));
-}
-
-void MatchClient::ready()
-{
-    if (inMatch_) sendBytes(match::encodeSimple(match::C_READY));
-}
-
-void MatchClient::event(const uint8_t* data, size_t length)
-{
-    if (!inMatch_ || !data || length == 0 || length > match::MAX_EVENT) return;
-    sendBytes(match::encodeEvent(match::C_EVENT, data, length));
-    ++eventsSent_;
-}
-
-void MatchClient::end(bool won)
-{
-    if (!inMatch_) return;
-    sendBytes(match::encodeFlag(match::C_END, won ? 1 : 0));
 }
 
 void MatchClient::leave()
@@ -210,33 +185,3 @@ void MatchClient::poll()
         fail("cannot reach the match service at " + address_);
 }
 
-void MatchClient::deliver(const uint8_t* data, size_t length)
-{
-    match::Message m;
-    // The server is trusted no more than a client: anything malformed is ignored.
-    if (!match::decode(data, length, m)) return;
-    switch (m.type) {
-    case match::S_QUEUED:
-        if (cb_.queued) cb_.queued();
-        break;
-    case match::S_START:
-        inMatch_ = true;
-        if (cb_.start) cb_.start(m.flag != 0, m.record, match::cleanName(m.name));
-        break;
-    case match::S_READY:
-        if (inMatch_ && cb_.ready) cb_.ready();
-        break;
-    case match::S_EVENT:
-        if (!inMatch_ || match::checkMoveEvent(m.event.data(), m.eventLength)) break;
-        ++eventsReceived_;
-        if (cb_.event) cb_.event(m.event.data(), m.eventLength);
-        break;
-    case match::S_RESULT:
-        if (inMatch_ && cb_.result) cb_.result(m.flag);
-        break;
-    case match::S_REFUSED:
-        fail(std::string("the match service refused: ") + match::refusalText(m.flag));
-        break;
-    default: break;
-    }
-}
