@@ -9,7 +9,6 @@
 #include "engine/Renderer.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/TextLibrary.h"
-#include "engine/render/Tint.h"
 
 #include <SDL.h>
 
@@ -160,18 +159,6 @@ void Label::renderTexture() {
 
 int Label::missingGlyphs() const {
     return shaped_ && shaped_->layout ? TextLibrary::get()->pango_layout_get_unknown_glyphs_count(shaped_->layout) : 0;
-}
-
-void Label::layout() {
-    if (!shaped_) shape();
-    if (dirty_) renderTexture();
-}
-
-void Label::draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) {
-    if (dirty_) renderTexture();
-    if (!tex_) return;
-    ctx.drawQuad(tex_.get(), Rect(0, 0, float(tex_->width()), float(tex_->height())), quad_, world,
-                 tintOf(textColor_, color, opacity));
 }
 
 } // namespace eng

@@ -1,6 +1,10 @@
-// The label's settings, the same on every text backend: each change that
-// alters the look lays the text out again through the backend's shape().
+// The label's settings and drawing, the same on every text backend: each
+// change that alters the look lays the text out again through the backend's
+// shape(), and the backend's renderTexture() makes the picture drawn here.
 #include "engine/Label.h"
+
+#include "engine/Renderer.h"
+#include "engine/render/Tint.h"
 
 namespace eng {
 
@@ -64,6 +68,18 @@ void Label::setFontFamily(const std::string& families) {
     if (families == family_ && shaped_) return;
     family_ = families;
     shape();
+}
+
+void Label::layout() {
+    if (!shaped_) shape();
+    if (dirty_) renderTexture();
+}
+
+void Label::draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) {
+    if (dirty_) renderTexture();
+    if (!tex_) return;
+    ctx.drawQuad(tex_.get(), Rect(0, 0, float(tex_->width()), float(tex_->height())), quad_, world,
+                 tintOf(textColor_, color, opacity));
 }
 
 } // namespace eng

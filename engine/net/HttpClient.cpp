@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/HttpClientParts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,22 +13,6 @@
 namespace eng {
 
 namespace {
-HttpClient* shared = nullptr;
-
-const char* methodName(HttpMethod m) { return m == HttpMethod::Post ? "POST" : "GET"; }
-
-bool hasWebScheme(const std::string& url)
-{
-    auto starts = [&](const char* p) {
-        const size_t n = std::char_traits<char>::length(p);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-
 long millis(float seconds) { return seconds > 0 ? long(std::ceil(double(seconds) * 1000.0)) : 0; }
 } // namespace
 
@@ -90,7 +75,7 @@ struct HttpClient::Impl {
     {
         const HttpRequest& r = t.request;
         if (r.url.empty()) { t.startError = "no address"; return false; }
-        if (!hasWebScheme(r.url)) { t.startError = "not an http or https address"; return false; }
+        if (!http::hasWebScheme(r.url)) { t.startError = "not an http or https address"; return false; }
         if (!ready()) { t.startError = unavailable; return false; }
         CURL* e = curl->easy_init();
         if (!e) { t.startError = "cannot start a transfer"; return false; }
@@ -166,36 +151,6 @@ struct HttpClient::Impl {
     }
 };
 
-HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& o) noexcept
-{
-    if (this != &o) {
-        cancel();
-        id_ = o.id_;
-        o.id_ = 0;
-    }
-    return *this;
-}
-
-void HttpRequestHandle::cancel()
-{
-    if (id_ && shared) shared->cancel(id_);
-    id_ = 0;
-}
-
-bool HttpRequestHandle::pending() const { return id_ && shared && shared->isPending(id_); }
-
-HttpClient* HttpClient::get()
-{
-    // Lives for the process: handles may be dropped during static destruction.
-    if (!shared) shared = new HttpClient();
-    return shared;
-}
-
-void HttpClient::pollShared()
-{
-    if (shared) shared->poll();
-}
-
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient()
@@ -242,18 +197,7 @@ void HttpClient::poll()
         done.emplace_back(std::move(it->second), std::move(r));
         it = m.running.erase(it);
     }
-    if (done.empty()) return;
-    std::sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a.first->id < b.first->id; });
-    for (auto& d : done) m.delivering.insert(d.first->id);
-
-    for (auto& [t, r] : done) {
-        // An earlier callback of this batch may have cancelled this one.
-        if (!m.delivering.count(t->id)) continue;
-        if (m.log)
-            m.log({methodName(t->request.method), r.url, r.status, r.body.size(), r.seconds, r.error});
-        m.delivering.erase(t->id);
-        if (t->callback) t->callback(r);
-    }
+    http::deliverInOrder(done, m.delivering, m.log);
 }
 
 void HttpClient::cancel(uint64_t id)

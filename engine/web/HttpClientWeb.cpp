@@ -4,6 +4,7 @@
 // requests to their callbacks on the next frame, in request order, so nothing
 // reaches game code outside a frame.
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpClientParts.h"
 
 #include <emscripten.h>
 
@@ -17,22 +18,6 @@
 namespace eng {
 
 namespace {
-HttpClient* shared = nullptr;
-
-const char* methodName(HttpMethod m) { return m == HttpMethod::Post ? "POST" : "GET"; }
-
-bool hasWebScheme(const std::string& url)
-{
-    auto starts = [&](const char* p) {
-        const size_t n = std::char_traits<char>::length(p);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-
 struct Finished {
     bool succeeded = false;
     long status = 0;
@@ -148,7 +133,7 @@ struct HttpClient::Impl {
     {
         const HttpRequest& r = t.request;
         if (r.url.empty()) { t.startError = "no address"; return; }
-        if (!hasWebScheme(r.url)) { t.startError = "not an http or https address"; return; }
+        if (!http::hasWebScheme(r.url)) { t.startError = "not an http or https address"; return; }
         tess_http_start(double(t.id), r.method == HttpMethod::Post, r.url.c_str(), r.body.data(), int(r.body.size()),
                         r.contentType.c_str(), std::max(millis(r.connectTimeout), 1.0),
                         std::max(millis(r.readTimeout), 1000.0), millis(r.totalTimeout), r.maxRedirects,
@@ -156,35 +141,6 @@ struct HttpClient::Impl {
         t.started = true;
     }
 };
-
-HttpRequestHandle& HttpRequestHandle::operator=(HttpRequestHandle&& o) noexcept
-{
-    if (this != &o) {
-        cancel();
-        id_ = o.id_;
-        o.id_ = 0;
-    }
-    return *this;
-}
-
-void HttpRequestHandle::cancel()
-{
-    if (id_ && shared) shared->cancel(id_);
-    id_ = 0;
-}
-
-bool HttpRequestHandle::pending() const { return id_ && shared && shared->isPending(id_); }
-
-HttpClient* HttpClient::get()
-{
-    if (!shared) shared = new HttpClient();
-    return shared;
-}
-
-void HttpClient::pollShared()
-{
-    if (shared) shared->poll();
-}
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
@@ -227,14 +183,7 @@ void HttpClient::poll()
         done.emplace_back(std::move(it->second), std::move(r));
         it = m.running.erase(it);
     }
-    if (done.empty()) return;
-    for (auto& d : done) m.delivering.insert(d.first->id);
-    for (auto& [t, r] : done) {
-        if (!m.delivering.count(t->id)) continue;
-        if (m.log) m.log({methodName(t->request.method), r.url, r.status, r.body.size(), r.seconds, r.error});
-        m.delivering.erase(t->id);
-        if (t->callback) t->callback(r);
-    }
+    http::deliverInOrder(done, m.delivering, m.log);
 }
 
 void HttpClient::cancel(uint64_t id)

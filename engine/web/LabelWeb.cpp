@@ -8,7 +8,6 @@
 
 #include "engine/Redraw.h"
 #include "engine/Renderer.h"
-#include "engine/render/Tint.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -256,17 +255,5 @@ void Label::renderTexture() {
 
 // The browser falls back to the system's fonts for anything the game's lack.
 int Label::missingGlyphs() const { return 0; }
-
-void Label::layout() {
-    if (!shaped_) shape();
-    if (dirty_) renderTexture();
-}
-
-void Label::draw(RenderContext& ctx, const Affine& world, float opacity, Color3B color) {
-    if (dirty_) renderTexture();
-    if (!tex_) return;
-    ctx.drawQuad(tex_.get(), Rect(0, 0, float(tex_->width()), float(tex_->height())), quad_, world,
-                 tintOf(textColor_, color, opacity));
-}
 
 } // namespace eng

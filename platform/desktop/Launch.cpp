@@ -5,9 +5,11 @@
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
+#include "consent/ConsentHosts.h"
 #include "consent/GdprManager.h"
 #include "consent/MoreManager.h"
 #include "engine/Director.h"
+#include "engine/Files.h"
 #include "engine/Scene.h"
 #include "services/AlertPopup.h"
 #include "services/PlayerInfo.h"
@@ -78,4 +80,17 @@ bool launchScene(const ShellOptions& o)
     if (!scene) return false;
     d->runWithScene(scene);
     return true;
+}
+
+bool applyConsentHosts(const ShellOptions& o, std::string& error)
+{
+    ConsentHosts& hosts = ConsentHosts::get();
+    const bool fileFine = hosts.loadFile(eng::Files::get()->getWritablePath() + ConsentHosts::FILE_NAME, &error);
+    const std::pair<const char*, const std::string*> flags[] = {{ConsentHosts::KEY_CDN, &o.cdn},
+                                                                 {ConsentHosts::KEY_POLICY, &o.policyHost},
+                                                                 {ConsentHosts::KEY_IP_CHECK, &o.ipCheck},
+                                                                 {ConsentHosts::KEY_GDPR, &o.gdprHost}};
+    for (const auto& [key, value] : flags)
+        if (!value->empty()) hosts.set(key, *value);
+    return fileFine;
 }

@@ -7,7 +7,6 @@
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
-#include "consent/ConsentHosts.h"
 #include "consent/GdprManager.h"
 #include "consent/MoreManager.h"
 #include "engine/Audio.h"
@@ -231,21 +230,6 @@ int runWindow(const ShellOptions& o, Script* script)
     return 0;
 }
 
-// The servers of the consent and promotion modules: the data dir's file, then the flags.
-void applyConsentHosts(const ShellOptions& o)
-{
-    ConsentHosts& hosts = ConsentHosts::get();
-    std::string error;
-    if (!hosts.loadFile(eng::Files::get()->getWritablePath() + ConsentHosts::FILE_NAME, &error))
-        eng::sayText(stderr, error);
-    const std::pair<const char*, const std::string*> flags[] = {{ConsentHosts::KEY_CDN, &o.cdn},
-                                                                 {ConsentHosts::KEY_POLICY, &o.policyHost},
-                                                                 {ConsentHosts::KEY_IP_CHECK, &o.ipCheck},
-                                                                 {ConsentHosts::KEY_GDPR, &o.gdprHost}};
-    for (const auto& [key, value] : flags)
-        if (!value->empty()) hosts.set(key, *value);
-}
-
 } // namespace
 
 bool quitSignalled() { return quitSignal != 0; }
@@ -322,7 +306,7 @@ int runShell(const ShellOptions& o)
     if (o.clock) eng::Clock::fix(*o.clock);
     if (o.seed) eng::Random::lockSeed(*o.seed);
     MainScene::setEditorButtonShown(o.devMenu);
-    applyConsentHosts(o);
+    if (std::string hostsError; !applyConsentHosts(o, hostsError)) eng::sayText(stderr, hostsError);
 
 
     // SDL's own handlers would turn the signals into a window event, which a

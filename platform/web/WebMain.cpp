@@ -5,7 +5,6 @@
 // events, the back key, a hidden tab and the automation calls come in
 // through the tess_* exports below.
 #include "app/AppDelegate.h"
-#include "consent/ConsentHosts.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -141,21 +140,6 @@ void frame()
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.tessEnded) Module.tessEnded(); });
     }
-}
-
-// The servers of the consent and promotion modules: the data dir's file, then the flags.
-void applyConsentHosts(const ShellOptions& o)
-{
-    ConsentHosts& hosts = ConsentHosts::get();
-    std::string error;
-    if (!hosts.loadFile(eng::Files::get()->getWritablePath() + ConsentHosts::FILE_NAME, &error))
-        eng::log("%s", error.c_str());
-    const std::pair<const char*, const std::string*> flags[] = {{ConsentHosts::KEY_CDN, &o.cdn},
-                                                                 {ConsentHosts::KEY_POLICY, &o.policyHost},
-                                                                 {ConsentHosts::KEY_IP_CHECK, &o.ipCheck},
-                                                                 {ConsentHosts::KEY_GDPR, &o.gdprHost}};
-    for (const auto& [key, value] : flags)
-        if (!value->empty()) hosts.set(key, *value);
 }
 
 } // namespace
@@ -296,7 +280,7 @@ int main(int argc, char** argv)
     if (options.clock) eng::Clock::fix(*options.clock);
     if (options.seed) eng::Random::lockSeed(*options.seed);
     MainScene::setEditorButtonShown(options.devMenu);
-    applyConsentHosts(options);
+    if (std::string hostsError; !applyConsentHosts(options, hostsError)) eng::log("%s", hostsError.c_str());
 
     // Keys go to SDL only from the canvas, so the page's own keys stay the page's.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");

@@ -11,20 +11,7 @@ MatchClient::~MatchClient()
     close();
 }
 
-bool MatchClient::setAddress(const std::string& address, std::string& error)
-{
-    std::string host;
-    uint16_t port = 0;
-    if (!match::splitAddress(address, host, port) || port == 0) {
-        error = "--match needs HOST:PORT (for example 192.168.1.20:" + std::to_string(match::DEFAULT_PORT) + ") or bot";
-        return false;
-    }
-    close();
-    address_ = address;
-    host_ = host;
-    port_ = port;
-    return true;
-}
+const char* const MatchClient::ADDRESS_OPTION = "--match";
 
 void MatchClient::close()
 {

@@ -31,6 +31,8 @@ public:
 
     // "HOST:PORT"; false with a message when it is not one.
     bool setAddress(const std::string& address, std::string& error);
+    // Where the address comes from, for that message: a flag on the desktop, a page parameter in the browser.
+    static const char* const ADDRESS_OPTION;
     const std::string& address() const { return address_; }
 
     // Asks for a match, connecting first when needed.
