@@ -77,15 +77,15 @@ def menu_script(rng, tmp):
     return path
 
 
-def start_dump(binary, data, tmp):
-    """Starts the game on the data directory; its state dump after two frames."""
+def start_dump(binary, data, tmp, scene=("main",), frames=2):
+    """Starts the game on the data directory in `scene`; its state dump after `frames` frames."""
     dump = os.path.join(tmp, "start.json")
     script = os.path.join(tmp, "start.script")
     with open(script, "w") as f:
-        f.write("frames 2\ndump %s\nquit\n" % dump)
-    p = subprocess.run([binary, "--headless", "--scene", "main", "--data-dir", data, "--script", script],
+        f.write("frames %d\ndump %s\nquit\n" % (frames, dump))
+    p = subprocess.run([binary, "--headless", "--scene", *scene, "--data-dir", data, "--script", script],
                        capture_output=True, text=True, timeout=120)
-    if p.returncode != 0:
+    if p.returncode != 0 or not os.path.exists(dump):
         return None, "restart failed (%d): %s" % (p.returncode, p.stderr[-400:])
     with open(dump) as f:
         return json.load(f), None

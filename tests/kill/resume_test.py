@@ -26,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kill_test import decode_info_dat  # noqa: E402
+from kill_test import decode_info_dat, start_dump  # noqa: E402
 
 # Stages to play: both board sides, each mission, none the tutorial (stage 1 is never kept).
 STAGES = [4, 37, 120, 260, 499]
@@ -49,20 +49,6 @@ def read_log(path):
                 except ValueError:
                     break   # a line the kill cut short
     return lines
-
-
-def reopen(binary, data, tmp, scene):
-    """Starts the game on `data` in `scene`; its state dump once the board is in."""
-    dump = os.path.join(tmp, "resumed.json")
-    script = os.path.join(tmp, "resume.script")
-    with open(script, "w") as f:
-        f.write("frames 60\ndump %s\nquit\n" % dump)
-    p = subprocess.run([binary, "--headless", "--data-dir", data, "--scene", *scene, "--script", script],
-                       capture_output=True, text=True, timeout=120)
-    if p.returncode != 0 or not os.path.exists(dump):
-        return None, "restart failed (%d): %s" % (p.returncode, p.stderr[-400:])
-    with open(dump) as f:
-        return json.load(f), None
 
 
 def main():
@@ -105,7 +91,7 @@ def main():
             stats["moves_logged"] += len(logged)
             history.extend(logged)
             moves = history
-            dump, err = reopen(a.binary, data, tmp, scene)
+            dump, err = start_dump(a.binary, data, tmp, scene, frames=60)  # frames for the board to come in
             what = "trial %d (%s, seed %d)" % (trial, " ".join(scene), seed)
             if err:
                 failures.append("%s: %s" % (what, err))
