@@ -68,6 +68,6 @@ void registerScenes()
     });
     SceneRegistry::setPopup(PopupId::BONUS_REWARD, [] { return static_cast<SBPopup*>(BonusRewardPopup::create()); });
 
-    // Framed popups take the night look with the menus and the board.
+    // Popups take the night look with the menus and the board.
     HexaPopup::setNightTest([] { return PlayerInfo::getInstance()->getBGColor() == 2; });
 }

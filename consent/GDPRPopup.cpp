@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "services/SoundManager.h"
+#include "ui/CanvasRect.h"
 
 GDPRPopup* GDPRPopup::create()
 {
@@ -16,19 +17,21 @@ bool GDPRPopup::init()
     if (!SBPopup::init()) return false;
     const eng::Size win = eng::Director::get()->getWinSize();
     const float W = win.width, H = win.height;
-    if (eng::Sprite* board = eng::Sprite::create("res/gdpr/board.webp")) {
+    // The menu under it darkens, as under every other popup.
+    addChild(makeDimmer(), -1);
+    if (eng::Sprite* board = eng::Sprite::create(themed("res/gdpr/board.webp"))) {
         board->setPosition(0.5f * W, 0.5f * H);
         addChild(board);
     }
-    title = eng::Sprite::create("res/gdpr/title_gdpr.webp");
-    content = eng::Sprite::create("res/gdpr/content_gdpr.webp");
+    title = eng::Sprite::create(themed("res/gdpr/title_gdpr.webp"));
+    content = eng::Sprite::create(themed("res/gdpr/content_gdpr.webp"));
     if (!title || !content) return false;
     title->setPosition(0.5f * W, 0.72f * H);
     content->setPosition(0.5f * W, 0.58f * H);
     addChild(title, 5);
     addChild(content, 5);
 
-    Button* more = makeButton("res/gdpr/learnmore.webp", TAG_BTN(GDPRScene::TAG_LEARN_MORE));
+    Button* more = makeButton(themed("res/gdpr/learnmore.webp"), TAG_BTN(GDPRScene::TAG_LEARN_MORE));
     answerYes = makeButton("res/gdpr/bt_agree_b.webp", TAG_BTN(GDPRScene::TAG_AGREE));
     answerNo = makeButton("res/gdpr/bt_disagree.webp", TAG_BTN(GDPRScene::TAG_DISAGREE));
     if (!more || !answerYes || !answerNo) return false;
@@ -49,8 +52,8 @@ void GDPRPopup::close()
 
 void GDPRPopup::showNotice()
 {
-    title->setTexture(eng::Texture::load("res/gdpr/title_notice.webp"));
-    content->setTexture(eng::Texture::load("res/gdpr/content_notice.webp"));
+    title->setTexture(eng::Texture::load(themed("res/gdpr/title_notice.webp")));
+    content->setTexture(eng::Texture::load(themed("res/gdpr/content_notice.webp")));
     answerYes->setButton("res/gdpr/bt_yes.webp", "");
     answerNo->setButton("res/gdpr/bt_no.webp", "");
     noticeShown = true;

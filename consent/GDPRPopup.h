@@ -2,13 +2,14 @@
 // The popup through which a player withdraws GDPR consent: keep or withdraw,
 // then a notice asking to confirm; withdrawing ends the application, and the
 // next start asks again.
+#include "ui/PopupLooks.h"
 #include "ui/SBPopup.h"
 
 namespace eng {
 class Sprite;
 }
 
-class GDPRPopup : public SBPopup {
+class GDPRPopup : public SBPopup, public NightLook {
 public:
     static GDPRPopup* create();
     bool init() override;

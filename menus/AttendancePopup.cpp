@@ -28,7 +28,7 @@ bool AttendancePopup::init()
     step = ((next % STEPS) + STEPS) % STEPS;
 
     addChild(makeDimmer());
-    placePicture(this, "res/everyday/everyday.webp", {360, 640}, 5);
+    placePicture(this, themed("res/everyday/everyday.webp"), {360, 640}, 5);
     placeButton(this, this, "res/everyday/everyday_ok.webp", menutag::OK, {360, 390}, 10);
     for (int k = 0; k <= step; ++k) {
         eng::Sprite* stamp = placePicture(this, "res/everyday/gotit.webp", STAMPS[k], 10);

@@ -1,11 +1,12 @@
 #pragma once
 // The daily stamp card: a seven-step cycle of gifts, one step per day on
 // which the menu was entered. Today's gift is paid when the card leaves.
+#include "ui/PopupLooks.h"
 #include "ui/SBPopup.h"
 
 #include <string>
 
-class AttendancePopup : public SBPopup {
+class AttendancePopup : public SBPopup, public NightLook {
 public:
     struct Gift {
         enum Kind { Gold, ItemPlus, ItemMinus } kind;

@@ -36,7 +36,7 @@ bool ShopPopup::init()
 {
     if (!SBPopup::init()) return false;
     addChild(makeDimmer());
-    if (eng::NineSlice* board = eng::NineSlice::create("res/shop/shop_board.webp", eng::Rect(0, 110, 697, 10))) {
+    if (eng::NineSlice* board = eng::NineSlice::create(themed("res/shop/shop_board.webp"), eng::Rect(0, 110, 697, 10))) {
         board->setContentSize({697, 1197});
         board->setPosition(360, 605);
         addChild(board, 5);
@@ -50,7 +50,7 @@ bool ShopPopup::init()
     itemPage->setVisible(false);
     addChild(itemPage, 10);
     cashTabButton = placeButton(this, this, "res/shop/tab_cash0.webp", menutag::TAB_CASH, {190, 1040}, 10);
-    itemTabButton = placeButton(this, this, "res/shop/tab_item1.webp", menutag::TAB_ITEM, {530, 1040}, 10);
+    itemTabButton = placeButton(this, this, themed("res/shop/tab_item1.webp"), menutag::TAB_ITEM, {530, 1040}, 10);
 
     buildCashPage();
     buildItemPage(descriptionLanguage(GameManager::getInstance()->getMyLanguage()));
@@ -61,7 +61,7 @@ bool ShopPopup::init()
 void ShopPopup::buildCashPage()
 {
     for (int i = 0; i < GOLD_PACKS; ++i) {
-        Button* pack = placeButton(this, cashPage, "res/shop/button_gold.webp", TAG_BTN(menutag::GOLD_PACK_FIRST + i),
+        Button* pack = placeButton(this, cashPage, themed("res/shop/button_gold.webp"), TAG_BTN(menutag::GOLD_PACK_FIRST + i),
                                    {360, 900 - 160.0f * float(i)}, 0);
         if (!pack) continue;
         placePicture(pack, "res/shop/gold.webp", {-240, 0}, 5);
@@ -81,16 +81,16 @@ void ShopPopup::buildCashPage()
 void ShopPopup::buildItemPage(const std::string& language)
 {
     auto textBox = [&](float y, const char* which) {
-        eng::Sprite* box = placePicture(itemPage, "res/shop/text_box.webp", {360, y}, 10);
+        eng::Sprite* box = placePicture(itemPage, themed("res/shop/text_box.webp"), {360, y}, 10);
         if (!box) return;
         const eng::Size s = box->getContentSize();
-        placePicture(box, "res/shop/" + language + which, {s.width / 2, s.height / 2});
+        placePicture(box, themed("res/shop/" + language + which), {s.width / 2, s.height / 2});
     };
     const float packY[ITEM_PACKS] = {790, 630, 320, 160};
     textBox(930, "_item1.webp");
     textBox(460, "_item2.webp");
     for (int i = 0; i < ITEM_PACKS; ++i) {
-        Button* pack = placeButton(this, itemPage, "res/shop/button_gold.webp", TAG_BTN(menutag::ITEM_PACK_FIRST + i),
+        Button* pack = placeButton(this, itemPage, themed("res/shop/button_gold.webp"), TAG_BTN(menutag::ITEM_PACK_FIRST + i),
                                    {360, packY[i]}, 10);
         if (!pack) continue;
         placePicture(pack, isPlusPack(i) ? "res/shop/item0.webp" : "res/shop/item1.webp", {-250, 0}, 5);
@@ -133,8 +133,8 @@ void ShopPopup::update(float)
 
 void ShopPopup::switchTab(bool cash)
 {
-    if (cashTabButton) cashTabButton->setButton(cash ? "res/shop/tab_cash0.webp" : "res/shop/tab_cash1.webp", "");
-    if (itemTabButton) itemTabButton->setButton(cash ? "res/shop/tab_item1.webp" : "res/shop/tab_item0.webp", "");
+    if (cashTabButton) cashTabButton->setButton(cash ? "res/shop/tab_cash0.webp" : themed("res/shop/tab_cash1.webp"), "");
+    if (itemTabButton) itemTabButton->setButton(cash ? themed("res/shop/tab_item1.webp") : "res/shop/tab_item0.webp", "");
     cashTab = cash;
     cashPage->setVisible(cash);
     itemPage->setVisible(!cash);

@@ -2,9 +2,10 @@
 // The shop: six gold packs bought through the host's store (credited when the
 // host reports the product back), and packs of the two items bought for gold.
 #include "menus/MenuCommon.h"
+#include "ui/PopupLooks.h"
 #include "ui/SBPopup.h"
 
-class ShopPopup : public SBPopup {
+class ShopPopup : public SBPopup, public NightLook {
 public:
     static constexpr int GOLD_PACKS = 6, ITEM_PACKS = 4;
     static constexpr int PACK_GOLD[GOLD_PACKS] = {500, 1250, 2750, 6000, 16250, 35000};

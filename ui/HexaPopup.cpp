@@ -5,6 +5,7 @@
 #include "engine/Files.h"
 #include "engine/Sprite.h"
 #include "ui/CanvasRect.h"
+#include "ui/PopupLooks.h"
 
 namespace {
 std::function<bool()>& nightTest()
@@ -31,11 +32,7 @@ eng::Color4B HexaPopup::inkColour() const
 
 std::string HexaPopup::themed(const std::string& file) const
 {
-    if (!night) return file;
-    const size_t dot = file.rfind('.');
-    if (dot == std::string::npos) return file;
-    const std::string dark = file.substr(0, dot) + "_night" + file.substr(dot);
-    return eng::Files::get()->exists(dark) ? dark : file;
+    return nightPicture(file, night);
 }
 
 bool HexaPopup::init()

@@ -1,5 +1,6 @@
 #include "ui/PopupLooks.h"
 
+#include "engine/Files.h"
 #include "engine/Label.h"
 #include "ui/HexaPopup.h"
 #include "ui/SBPopup.h"
@@ -26,6 +27,17 @@ void wordsUnder(const eng::Node* n, Json::Value& out)
 }
 } // namespace
 
+std::string nightPicture(const std::string& file, bool night)
+{
+    if (!night) return file;
+    const size_t dot = file.rfind('.');
+    if (dot == std::string::npos) return file;
+    const std::string dark = file.substr(0, dot) + "_night" + file.substr(dot);
+    return eng::Files::get()->exists(dark) ? dark : file;
+}
+
+NightLook::NightLook() : night_(HexaPopup::nightNow()) {}
+
 Json::Value popupLooks()
 {
     Json::Value looks(Json::arrayValue);
@@ -33,7 +45,8 @@ Json::Value popupLooks()
         Json::Value look(Json::objectValue);
         look["class"] = className(p);
         const auto* framed = dynamic_cast<const HexaPopup*>(p);
-        look["theme"] = framed && framed->isNight() ? "night" : "day";
+        const auto* own = dynamic_cast<const NightLook*>(p);
+        look["theme"] = (framed && framed->isNight()) || (own && own->isNight()) ? "night" : "day";
         Json::Value words(Json::arrayValue);
         wordsUnder(p, words);
         look["words"] = words;

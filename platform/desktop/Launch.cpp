@@ -6,6 +6,7 @@
 #include "bridge/Adapter.h"
 #include "consent/AgreeManager.h"
 #include "consent/ConsentHosts.h"
+#include "consent/GDPRPopup.h"
 #include "consent/GdprManager.h"
 #include "consent/MoreManager.h"
 #include "engine/Director.h"
@@ -35,6 +36,17 @@ eng::Scene* waitForPromotion()
     return wait;
 }
 
+// The main menu with `popup` over it, in the menu's own layer so that it keeps
+// its proportions in any window, as the menu's own popups do.
+eng::Scene* menuUnder(eng::Node* popup)
+{
+    eng::Scene* scene = SceneRegistry::create(SceneId::MAIN);
+    if (!scene || !popup) return scene;
+    const auto& layers = scene->getChildren();
+    (layers.empty() ? static_cast<eng::Node*>(scene) : layers.front())->addChild(popup, 100);
+    return scene;
+}
+
 } // namespace
 
 // Starts straight into a scene for development; the usual start-up loading still happens.
@@ -52,8 +64,11 @@ bool launchScene(const ShellOptions& o)
         scene = SceneRegistry::create(SceneId::MAIN);
     } else if (o.scene == "alert") {
         // No screen opens the alert yet; this shows it over the menu.
-        scene = SceneRegistry::create(SceneId::MAIN);
-        if (AlertPopup* alert = scene ? AlertPopup::create(ALERT_REQUIRED_GAMECENTER) : nullptr) scene->addChild(alert, 100);
+        scene = menuUnder(AlertPopup::create(ALERT_REQUIRED_GAMECENTER));
+    } else if (o.scene == "withdraw") {
+        // Nor the consent withdrawal: it shows over the menu, as to a player who agreed.
+        GdprManager::getInstance()->setAgree();
+        scene = menuUnder(GDPRPopup::create());
     } else if (o.scene == "select") {
         gm->setGameMode(MODE_STAGE);
         scene = SceneRegistry::create(SceneId::STAGE_SELECT);

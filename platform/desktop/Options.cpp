@@ -43,7 +43,8 @@ bool validMatchAddress(const std::string& text)
 const std::vector<std::string>& knownScenes()
 {
     static const std::vector<std::string> scenes = {"intro", "main", "select", "stage", "endless", "board6",
-                                                    "agree", "gdpr", "more", "alert", "editor", "launch"};
+                                                    "agree", "gdpr", "more", "alert", "withdraw", "editor",
+                                                    "launch"};
     return scenes;
 }
 
@@ -60,6 +61,7 @@ const char* usageText()
            "  --clock YYYY-MM-DDTHH:MM:SS  fixed local start time\n"
            "  --scene NAME            start in a scene: intro, main, select, stage N, endless, board6,\n"
            "                          agree, gdpr, more, alert (the menu under the alert popup),\n"
+           "                          withdraw (the menu under the GDPR consent withdrawal),\n"
            "                          editor, launch (the normal start)\n"
            "  --dev-menu              the main menu shows a map editor button\n"
            "  --store ok|fail|cancel  how the sandbox store answers purchases (default ok)\n"

@@ -7,12 +7,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include "consent/GDPRPopup.h"
+#include "menus/AttendancePopup.h"
 #include "menus/MainScene.h"
 #include "menus/MenuDump.h"
 #include "menus/MenusFixture.h"
 #include "menus/ShopPopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/StringUtil.h"
+#include "ui/PopupLooks.h"
 
 namespace {
 
@@ -208,5 +211,84 @@ TEST_F(MenuLooks, GoldRollsUpAndALandingPurchaseIsConfirmed)
     player().setGold(player().getGold() + 500);
     frames(1);
     EXPECT_EQ(dumpMenus()["confirmation"]["shown"].asInt(), before + 2);
+}
+
+// Every picture drawn under `n` (sprites and nine-slices), by file name.
+std::vector<std::string> picturesUnder(eng::Node* n)
+{
+    std::vector<std::string> out;
+    std::function<void(eng::Node*)> visit = [&](eng::Node* m) {
+        if (!m->isVisible()) return;
+        eng::Texture* t = nullptr;
+        if (auto* s = dynamic_cast<eng::Sprite*>(m)) t = s->getTexture();
+        else if (auto* s = dynamic_cast<eng::NineSlice*>(m)) t = s->getTexture();
+        if (t) out.push_back(t->name());
+        for (eng::Node* c : m->getChildren()) visit(c);
+    };
+    visit(n);
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+// The daily card, the shop and the consent withdrawal draw their own boards,
+// not the framed panel; at night they take their night pictures too, words
+// included (in the player's language), and say so in the dump.
+TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
+{
+    struct Look { const char* day; const char* night; };
+    const Look card[] = {{"res/everyday/everyday.webp", "res/everyday/everyday_night.webp"}};
+    const Look cash[] = {{"res/shop/shop_board.webp", "res/shop/shop_board_night.webp"},
+                         {"res/shop/button_gold.webp", "res/shop/button_gold_night.webp"},
+                         {"res/shop/tab_item1.webp", "res/shop/tab_item1_night.webp"}};
+    const Look items[] = {{"res/shop/button_gold.webp", "res/shop/button_gold_night.webp"},
+                          {"res/shop/tab_cash1.webp", "res/shop/tab_cash1_night.webp"},
+                          {"res/shop/text_box.webp", "res/shop/text_box_night.webp"},
+                          {"res/shop/en_item2.webp", "res/shop/en_item2_night.webp"}};
+    const Look gdpr[] = {{"res/gdpr/board.webp", "res/gdpr/board_night.webp"},
+                         {"res/gdpr/title_gdpr.webp", "res/gdpr/title_gdpr_night.webp"},
+                         {"res/gdpr/content_gdpr.webp", "res/gdpr/content_gdpr_night.webp"},
+                         {"res/gdpr/learnmore.webp", "res/gdpr/learnmore_night.webp"}};
+    for (int bg : {1, 2}) {
+        SCOPED_TRACE(bg);
+        const bool night = bg == 2;
+        player().setBGColor(bg);
+        player().setAttendanceDay(todayKey());   // no daily card of the menu's own
+        run(MainScene::createScene());
+        eng::Node* scene = eng::Director::get()->getRunningScene();
+        AttendancePopup* a = AttendancePopup::create();
+        ShopPopup* s = ShopPopup::create();
+        GDPRPopup* g = GDPRPopup::create();
+        for (SBPopup* p : std::initializer_list<SBPopup*>{a, s, g}) scene->addChild(p, POPUP_Z);
+        frames(1);
+        const Json::Value looks = popupLooks();
+        int themed = 0;
+        for (const Json::Value& l : looks) {
+            const std::string c = l["class"].asString();
+            if (c == "AttendancePopup" || c == "ShopPopup" || c == "GDPRPopup") {
+                EXPECT_EQ(l["theme"].asString(), night ? "night" : "day") << c;
+                ++themed;
+            }
+        }
+        EXPECT_EQ(themed, 3);
+        auto check = [&](SBPopup* p, const auto& pictures) {
+            const std::vector<std::string> drawn = picturesUnder(p);
+            for (const Look& l : pictures) {
+                EXPECT_EQ(has(drawn, l.night), night) << l.night;
+                EXPECT_EQ(has(drawn, l.day), !night) << l.day;
+            }
+        };
+        check(a, card);
+        check(s, cash);
+        s->switchTab(false);   // the unselected tab's picture follows the theme as it switches
+        check(s, items);
+        check(g, gdpr);
+        // The withdrawal notice's words too.
+        tap({0.74f * 720, 0.34f * 1280});
+        ASSERT_TRUE(g->isNoticeShown());
+        EXPECT_EQ(has(picturesUnder(g), "res/gdpr/content_notice_night.webp"), night);
+        for (SBPopup* p : std::initializer_list<SBPopup*>{a, s, g}) p->removeFromParent();
+        frames(1);
+    }
 }
 } // namespace

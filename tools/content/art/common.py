@@ -35,6 +35,9 @@ GOLD = "#F5C242"
 GOLD_DARK = "#D39A1C"
 WHITE = "#FFFFFF"
 BOARD_PLATE = "#454D5E"
+# The night panel: slate a step lighter than the night background, light ink.
+NIGHT_PAPER, NIGHT_EDGE, NIGHT_SIDE = "#3A4152", "#4A5367", "#232833"
+NIGHT_INK, NIGHT_INK_SOFT = "#ECF0F7", "#AEB6C6"
 from palette import BOARD_SLOT  # noqa: E402  (the board plate and the cell check share it)
 BOARD_RIM = "#5A6377"
 

@@ -5,7 +5,8 @@ import cairo
 
 from palette import CELL_COLOURS, CELL_GLYPHS
 
-from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, ORANGE, PAPER, PAPER_EDGE,
+from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, NIGHT_EDGE, NIGHT_INK, NIGHT_INK_SOFT,
+                     NIGHT_PAPER, ORANGE, PAPER, PAPER_EDGE,
                      PURPLE, RED, WHITE, Word, circle, darken, draw_text, flat_body, hexagon, lighten,
                      rounded_rect, set_colour, soft_shadow, stroke_path, surface, vgrad)
 from .glyphs import draw_glyph, icon
@@ -115,10 +116,17 @@ def _to_card(x, y):
     return x - (CARD_CX - CARD_W / 2), (CARD_CY + CARD_H / 2) - y
 
 
-def everyday_card():
+def everyday_card(night=False):
     W, H = CARD_W, CARD_H
     s, ctx = surface(W, H)
-    panel(ctx, 10, 10, W - 20, H - 24, 40)
+    if night:
+        panel(ctx, 10, 10, W - 20, H - 24, 40, colour=NIGHT_PAPER, edge=NIGHT_EDGE)
+    else:
+        panel(ctx, 10, 10, W - 20, H - 24, 40)
+    ink, ink_soft = (NIGHT_INK, NIGHT_INK_SOFT) if night else (INK, INK_SOFT)
+    # a day's box, the last day's (warm) box, and their edges
+    box, box_last = ("#2C3240", "#4A4130") if night else ("#EEF2F7", "#FFF4DA")
+    edge, edge_last = ("#4A5367", "#9A7E3C") if night else ("#D9DFE8", "#F2D48A")
     # header band
     ctx.save()
     rounded_rect(ctx, 10, 10, W - 20, H - 24, 40)
@@ -134,12 +142,12 @@ def everyday_card():
         bw = 150 if k < 6 else 320
         bh = 172
         rounded_rect(ctx, x - bw / 2, y - bh / 2, bw, bh, 22)
-        set_colour(ctx, "#EEF2F7" if k < 6 else "#FFF4DA")
+        set_colour(ctx, box if k < 6 else box_last)
         ctx.fill()
         stroke_path(ctx, lambda c, x=x, y=y, bw=bw, bh=bh: rounded_rect(c, x - bw / 2 + 1, y - bh / 2 + 1,
                                                                          bw - 2, bh - 2, 21),
-                    "#D9DFE8" if k < 6 else "#F2D48A", 2)
-        draw_text(ctx, Word("LABEL_DAY_N", k + 1), x, y - bh / 2 + 24, 22, INK_SOFT, max_width=bw - 16)
+                    edge if k < 6 else edge_last, 2)
+        draw_text(ctx, Word("LABEL_DAY_N", k + 1), x, y - bh / 2 + 24, 22, ink_soft, max_width=bw - 16)
         iy = y + 6
         if kind == "coin":
             n = 1 if amount < 100 else (2 if amount < 200 else 3)
@@ -154,7 +162,7 @@ def everyday_card():
             ctx.fill()
             icon(ctx, "hexplus" if kind == "plus" else "hammer", x, iy, 42, WHITE)
         label = ("%d" % amount) if kind in ("coin", "chest") else "x%d" % amount
-        draw_text(ctx, label, x, y + bh / 2 - 26, 30, INK, weight="Heavy")
+        draw_text(ctx, label, x, y + bh / 2 - 26, 30, ink, weight="Heavy")
     return s
 
 
@@ -205,6 +213,7 @@ def pictures():
         ("res/mainmenu/slide_signin.webp", (slide_button, Word("LABEL_SIGN_IN"), GREEN, "signin")),
         ("res/mainmenu/slide_signout.webp", (slide_button, Word("LABEL_SIGN_OUT"), GREY_DARK, "signout")),
         ("res/everyday/everyday.webp", (everyday_card,)),
+        ("res/everyday/everyday_night.webp", (everyday_card, True)),
         ("res/everyday/everyday_ok.webp", (button, 260, 88, GREEN, Word("LABEL_OK"), "check", 34)),
         ("res/everyday/gotit.webp", (gotit,)),
     ]

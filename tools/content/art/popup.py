@@ -10,9 +10,7 @@ from .glyphs import icon
 from .widgets import PAD, button, coin, pill_label, round_button, times_sign, title_ribbon
 
 
-# The night panel: slate a step lighter than the night background, light ink.
-NIGHT_PAPER, NIGHT_EDGE, NIGHT_SIDE = "#3A4152", "#4A5367", "#232833"
-NIGHT_INK, NIGHT_INK_SOFT = "#ECF0F7", "#AEB6C6"
+from .common import NIGHT_EDGE, NIGHT_INK, NIGHT_INK_SOFT, NIGHT_PAPER, NIGHT_SIDE  # noqa: F401
 
 
 def frame(accent=None, night=False):

@@ -1,7 +1,8 @@
 """Shop pictures (res/shop/), including the per-language item texts."""
 import cairo
 
-from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, PAPER, PAPER_EDGE, RED, WHITE,
+from .common import (ACCENT, GOLD, GREEN, GREY_DARK, INK, INK_SOFT, NIGHT_EDGE, NIGHT_INK, NIGHT_INK_SOFT,
+                     NIGHT_PAPER, NIGHT_SIDE, PAPER, PAPER_EDGE, RED, WHITE,
                      Word, circle, darken, draw_text, flat_body, hexagon, lighten, rounded_rect,
                      set_colour, soft_shadow, stroke_path, surface)
 from .glyphs import icon
@@ -9,7 +10,11 @@ from .widgets import PAD, coin, times_sign
 from . import i18n
 
 
-def shop_board():
+# Night: the panel, the pack buttons and the text boxes in the night slate.
+NIGHT_WELL, NIGHT_TAB, NIGHT_TAB_LIP = "#2C3240", "#4A5367", "#323948"
+
+
+def shop_board(night=False):
     """Nine-slice: 110 rows of header, a 10-row strip, 110 rows of bottom."""
     W, H = 697, 230
     s, ctx = surface(W, H)
@@ -22,11 +27,11 @@ def shop_board():
     ctx.save()
     ctx.translate(0, 4)
     body(ctx)
-    set_colour(ctx, "#C9D0DC")
+    set_colour(ctx, NIGHT_SIDE if night else "#C9D0DC")
     ctx.fill()
     ctx.restore()
     body(ctx)
-    set_colour(ctx, "#EEF1F6")
+    set_colour(ctx, "#333A4A" if night else "#EEF1F6")
     ctx.fill()
     ctx.save()
     body(ctx)
@@ -44,7 +49,7 @@ def shop_board():
     return s
 
 
-def tab(label, selected, icon_name):
+def tab(label, selected, icon_name, night=False):
     w, h = 320, 84
     W, H = w + 2 * PAD, h + 2 * PAD + 4
     s, ctx = surface(W, H)
@@ -55,8 +60,12 @@ def tab(label, selected, icon_name):
         flat_body(ctx, body, W, H, ACCENT, blur=6, dy=3)
         fg = WHITE
     else:
-        flat_body(ctx, body, W, H, "#DCE1EA", dark="#C3CAD6", shadow=False, gloss=0.0)
-        fg = INK_SOFT
+        if night:
+            flat_body(ctx, body, W, H, NIGHT_TAB, dark=NIGHT_TAB_LIP, shadow=False, gloss=0.0)
+            fg = NIGHT_INK_SOFT
+        else:
+            flat_body(ctx, body, W, H, "#DCE1EA", dark="#C3CAD6", shadow=False, gloss=0.0)
+            fg = INK_SOFT
     cy = PAD + h / 2 - 1
     icon(ctx, icon_name, PAD + 70, cy, 34, fg)
     # the word keeps clear of the icon (its right edge at PAD + 87)
@@ -64,7 +73,7 @@ def tab(label, selected, icon_name):
     return s
 
 
-def gold_button():
+def gold_button(night=False):
     """Pack button: the amount sits on the light left part, the price (white
     text) on the green chip at the right."""
     w, h = 620, 128
@@ -73,8 +82,12 @@ def gold_button():
 
     def body(c):
         rounded_rect(c, PAD, PAD, w, h, 34)
-    flat_body(ctx, body, W, H, WHITE, dark="#C9D0DC", gloss=0.0)
-    stroke_path(ctx, lambda c: rounded_rect(c, PAD + 1, PAD + 1, w - 2, h - 2, 33), PAPER_EDGE, 2)
+    if night:
+        flat_body(ctx, body, W, H, NIGHT_PAPER, dark=NIGHT_SIDE, gloss=0.0)
+        stroke_path(ctx, lambda c: rounded_rect(c, PAD + 1, PAD + 1, w - 2, h - 2, 33), NIGHT_EDGE, 2)
+    else:
+        flat_body(ctx, body, W, H, WHITE, dark="#C9D0DC", gloss=0.0)
+        stroke_path(ctx, lambda c: rounded_rect(c, PAD + 1, PAD + 1, w - 2, h - 2, 33), PAPER_EDGE, 2)
     cx = PAD + w / 2
     chip_x0 = cx + 72
     chip_x1 = PAD + w - 12
@@ -86,7 +99,7 @@ def gold_button():
     ctx.fill()
     # amount well behind the digits
     rounded_rect(ctx, cx - 292, PAD + 18, 352, h - 36, 24)
-    set_colour(ctx, "#EEF2F7")
+    set_colour(ctx, NIGHT_WELL if night else "#EEF2F7")
     ctx.fill()
     return s
 
@@ -123,25 +136,26 @@ def item_icon(kind):
     return s
 
 
-def text_box():
+def text_box(night=False):
     w, h = 640, 124
     s, ctx = surface(w, h)
     rounded_rect(ctx, 2, 2, w - 4, h - 4, 26)
-    set_colour(ctx, WHITE)
+    set_colour(ctx, NIGHT_PAPER if night else WHITE)
     ctx.fill()
-    stroke_path(ctx, lambda c: rounded_rect(c, 3, 3, w - 6, h - 6, 25), PAPER_EDGE, 2)
+    stroke_path(ctx, lambda c: rounded_rect(c, 3, 3, w - 6, h - 6, 25), NIGHT_EDGE if night else PAPER_EDGE, 2)
     return s
 
 
-def item_text(lang, which):
+def item_text(lang, which, night=False):
     """Item description centred in the text box: a name and one line."""
     w, h = 600, 108
     s, ctx = surface(w, h)
     name, desc = i18n.SHOP[which][lang]
     pl = i18n.PANGO_LANG[lang]
     colour = GREEN if which == "item1" else RED
-    draw_text(ctx, name, w / 2, 22, 27, darken(colour, 0.15), lang=pl, max_width=w - 20)
-    draw_text(ctx, desc, w / 2, 70, 23, INK, weight="Regular", lang=pl, width=w - 20,
+    draw_text(ctx, name, w / 2, 22, 27, lighten(colour, 0.25) if night else darken(colour, 0.15), lang=pl,
+              max_width=w - 20)
+    draw_text(ctx, desc, w / 2, 70, 23, NIGHT_INK if night else INK, weight="Regular", lang=pl, width=w - 20,
               fit_height=74, max_width=w - 20, balance=True)
     return s
 
@@ -159,8 +173,14 @@ def pictures():
         ("res/shop/item0.webp", (item_icon, "plus")),
         ("res/shop/item1.webp", (item_icon, "minus")),
         ("res/shop/text_box.webp", (text_box,)),
+        ("res/shop/shop_board_night.webp", (shop_board, True)),
+        ("res/shop/tab_cash1_night.webp", (tab, Word("LABEL_GOLD"), False, "coinstack", True)),
+        ("res/shop/tab_item1_night.webp", (tab, Word("LABEL_ITEMS"), False, "hexplus", True)),
+        ("res/shop/button_gold_night.webp", (gold_button, True)),
+        ("res/shop/text_box_night.webp", (text_box, True)),
     ]
     for lang in i18n.GUIDE_LANGS:
         for which in ("item1", "item2"):
             out.append(("res/shop/%s_%s.webp" % (lang, which), (item_text, lang, which)))
+            out.append(("res/shop/%s_%s_night.webp" % (lang, which), (item_text, lang, which, True)))
     return out
