@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 uint64_t g_arrivals = 0;        // insertion counter shared by every node
 int g_layeredNodes = 0;         // nodes with a non-zero global drawing layer
+int g_beneathMarks = 0;         // running nodes with a beneath mark
 float g_inheritedLayer = 0;     // layer of the node being visited, for its children
 float g_drawLayer = 0;          // layer drawn by the current pass
 
@@ -69,6 +71,7 @@ Node::~Node()
     }
     children_.clear();
     if (globalZ_ != 0) --g_layeredNodes;
+    if (running_ && beneathMark_ != BeneathMark::None) --g_beneathMarks;
     Director* d = Director::get();
     d->getActionManager()->removeAll(this);
     d->getScheduler()->unscheduleAll(this);
@@ -303,10 +306,20 @@ void Node::unscheduleUpdate()
 
 // --- lifecycle ------------------------------------------------------------------------
 
+int Node::beneathMarks() { return g_beneathMarks; }
+
+void Node::setBeneathMark(BeneathMark m)
+{
+    if (running_ && (beneathMark_ != BeneathMark::None) != (m != BeneathMark::None))
+        g_beneathMarks += m != BeneathMark::None ? 1 : -1;
+    change(beneathMark_, m);
+}
+
 void Node::onEnter()
 {
     if (running_) return;
     running_ = true;
+    if (beneathMark_ != BeneathMark::None) ++g_beneathMarks;
     enterFinished_ = false;
     scheduler()->setPaused(this, false);
     actions()->setPaused(this, false);
@@ -332,6 +345,7 @@ void Node::onExit()
 {
     if (!running_) return;
     running_ = false;
+    if (beneathMark_ != BeneathMark::None) --g_beneathMarks;
     enterFinished_ = false;
     scheduler()->setPaused(this, true);
     actions()->setPaused(this, true);
@@ -365,11 +379,13 @@ void Node::visit(RenderContext& ctx, const Affine& parentWorld, float parentOpac
     const float layer = globalZ_ != 0 ? globalZ_ : outerLayer;
     g_inheritedLayer = layer;
 
+    if (beneathMark_ == BeneathMark::Before && layer == g_drawLayer) ctx.markBeneath();
     sortChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx, world, childOpacity, childColor);
     if (layer == g_drawLayer) draw(ctx, world, opacity, color);
     for (; i < children_.size(); ++i) children_[i]->visit(ctx, world, childOpacity, childColor);
+    if (beneathMark_ == BeneathMark::Through && layer == g_drawLayer) ctx.markBeneath();
 
     g_inheritedLayer = outerLayer;
 }

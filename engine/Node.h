@@ -144,6 +144,15 @@ public:
     // Draws a whole tree, one pass per global drawing layer in ascending order.
     static void drawTree(Node* root, RenderContext& ctx, const Affine& world, float opacity, Color3B color);
 
+    // Where a modal layer's beneath ends: Before, the frame drawn up to this
+    // node; Through, up to the end of its subtree (a popup's dimmer). The
+    // display keeps that part as one picture while it stays the same.
+    enum class BeneathMark : uint8_t { None, Before, Through };
+    void setBeneathMark(BeneathMark m);
+    BeneathMark getBeneathMark() const { return beneathMark_; }
+    // Nodes in a running scene that carry a mark.
+    static int beneathMarks();
+
 protected:
     Node();
     void sortChildren() const;
@@ -171,6 +180,7 @@ private:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool cascadeOpacity_ = true, cascadeColor_ = true;
+    BeneathMark beneathMark_ = BeneathMark::None;
 };
 
 } // namespace eng

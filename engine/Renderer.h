@@ -34,6 +34,10 @@ public:
     // `world`) fully opaquely, whatever was beneath: a context may then leave
     // out what earlier draws put there. Only ever a promise about pixels.
     virtual void markOpaque(Rect local, const Affine& world) { (void)local; (void)world; }
+    // Says that what was drawn so far in this frame lies beneath a modal
+    // layer (a popup over its dimmer): a context may keep it as one picture
+    // while the same calls come again (render/FrameSnapshot.h).
+    virtual void markBeneath() {}
 };
 
 // The display: a real window, or SDL's offscreen driver for headless runs
@@ -88,6 +92,10 @@ public:
     int lastFrameBatches() const;
     // Draws of the last frame that left out a part a later draw painted over.
     int lastFrameCovered() const;
+    // Whether the last frame took what lies beneath an open popup from its
+    // kept picture, and whether such a picture is held (render/FrameSnapshot.h).
+    bool lastFrameFromPicture() const;
+    bool holdsBeneathPicture() const;
     // The drawing shortcuts that never change a pixel (on by default): an
     // opaque fill of the whole target drawn first becomes the clear, and
     // pictures whose visible parts are apart share batches of their texture.

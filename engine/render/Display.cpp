@@ -3,7 +3,9 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/render/FrameSnapshot.h"
 #include "engine/render/SdlRenderContext.h"
 
 #include <SDL.h>
@@ -32,6 +34,7 @@ struct DisplayState {
     void (*glFlush)() = nullptr;     // the GL drivers' flush, for headless frames
     std::string name;
     SdlRenderContext ctx;
+    BeneathSnapshot beneath;   // what lies under an open popup
 };
 
 Size storedSize{450, 800};   // the frame size while no display is open
@@ -114,6 +117,8 @@ std::string Display::rendererName() const {
 
 int Display::lastFrameBatches() const { return impl_ ? impl_->ctx.batches() : 0; }
 int Display::lastFrameCovered() const { return impl_ ? impl_->ctx.covered() : 0; }
+bool Display::lastFrameFromPicture() const { return impl_ && impl_->beneath.lastFromPicture(); }
+bool Display::holdsBeneathPicture() const { return impl_ && impl_->beneath.holdsPicture(); }
 
 void Display::setDrawShortcuts(bool on) {
     if (impl_) impl_->ctx.setShortcuts(on);
@@ -164,6 +169,7 @@ bool Display::open(const DisplayOptions& opts) {
 
 void Display::close() {
     if (!impl_) return;
+    impl_->beneath.release();
     if (impl_->renderer) {
         Texture::dropRendererCopies(impl_->renderer);
         if (impl_->canvas) SDL_DestroyTexture(impl_->canvas);
@@ -191,9 +197,19 @@ void Display::setPixelSize(Size s) {
 
 namespace {
 // Draws the running scene into the renderer's current target.
+// With a popup open (a node that marks what lies beneath it), the frame is
+// recorded first so that an unchanged beneath comes from its picture.
 void drawTo(DisplayState& d, int outW, int outH) {
-    d.ctx.begin(d.renderer, outW, outH, designSize(), {0, 0, 0, 255});
-    Director::get()->drawScene(d.ctx);
+    Director* director = Director::get();
+    const Color4B clear{0, 0, 0, 255};
+    if (Node::beneathMarks() > 0 && !director->isInTransition()) {
+        director->drawScene(d.beneath.startFrame());
+        d.beneath.drawFrame(d.ctx, d.renderer, outW, outH, designSize(), clear);
+        return;
+    }
+    d.beneath.release();
+    d.ctx.begin(d.renderer, outW, outH, designSize(), clear);
+    director->drawScene(d.ctx);
     d.ctx.end();
 }
 

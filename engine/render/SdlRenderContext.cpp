@@ -434,6 +434,25 @@ void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) 
     if (color.a == 255) markOpaque(local, world);
 }
 
+void SdlRenderContext::drawPicture(SDL_Texture* picture) {
+    if (!r_ || !picture) return;
+    clearPending_ = false;
+    const SDL_Color c{255, 255, 255, 255};
+    const float w = float(outW_), h = float(outH_);
+    const int base = int(verts_.size());
+    verts_.push_back({{0, 0}, c, {0, 0}});
+    verts_.push_back({{w, 0}, c, {1, 0}});
+    verts_.push_back({{w, h}, c, {1, 1}});
+    verts_.push_back({{0, h}, c, {0, 1}});
+    const int i0 = int(indices_.size());
+    const int q[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : q) indices_.push_back(base + i);
+    SDL_FPoint hull[4];
+    for (int k = 0; k < 4; ++k) hull[k] = verts_[size_t(base + k)].position;
+    addDraw(picture, i0, hull, 4);
+    setOpaquePixels({0, 0}, {w, h});
+}
+
 void SdlRenderContext::drawTriangles(Texture* tex, const Vertex* v, int count, const int* indices, int indexCount) {
     if (!r_ || !v || count <= 0) return;
     if (!clips_.empty() && clips_.back().empty) return;

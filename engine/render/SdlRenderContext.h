@@ -32,6 +32,11 @@ public:
     void begin(SDL_Renderer* r, int outW, int outH, Size design, Color4B clear = {0, 0, 0, 255});
     // Submits what is still batched (and the clear) and leaves clipping off.
     void end();
+    // Draws `picture`, a texture of the target's size that blends nothing (a
+    // kept part of the frame, render/FrameSnapshot.h), 1:1 over the whole
+    // target, as the first draw of the frame instead of the clear. Like any
+    // opaque draw, what later draws cover opaquely is left out of it.
+    void drawPicture(SDL_Texture* picture);
 
     void drawQuad(Texture* tex, Rect texRect, Rect local, const Affine& world, Color4B tint,
                   bool flipX = false, bool flipY = false) override;
