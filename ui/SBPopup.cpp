@@ -1,6 +1,7 @@
 #include "ui/SBPopup.h"
 
 #include "engine/Director.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 
@@ -39,6 +40,26 @@ void SBPopup::onEnter()
     --_popupGravity;
     holdsGravity = true;
     openList().push_back(this);
+    markBeneath();
+}
+
+// While a popup is open the screen under it stands still, so the display may
+// keep it, with the popup's dimmer, as one picture (engine/render/FrameSnapshot.h).
+// The dimmer is the popup's first child when that is a colour rectangle over
+// the whole canvas; without one the picture ends where the popup begins.
+void SBPopup::markBeneath()
+{
+    const auto& kids = getChildren();
+    eng::Node* first = kids.empty() ? nullptr : kids.front();
+    if (first && dynamic_cast<eng::ColorRect*>(first)) {
+        const eng::Rect box = first->getBoundingBox();
+        const eng::Size canvas = getContentSize();
+        if (box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= canvas.width && box.maxY() >= canvas.height) {
+            first->setBeneathMark(eng::Node::BeneathMark::Through);
+            return;
+        }
+    }
+    setBeneathMark(eng::Node::BeneathMark::Before);
 }
 
 void SBPopup::onExit()

@@ -31,6 +31,7 @@ protected:
 
 private:
     void leaveOpenList();
+    void markBeneath();
     static int _popupGravity;
     bool holdsGravity = false;
 };
