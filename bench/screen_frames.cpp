@@ -13,7 +13,20 @@
 #include "app/AppDelegate.h"
 #include "engine/Event.h"
 #include "engine/Renderer.h"
+#include "bridge/dispatch/MultiStartPopup.h"
+#include "consent/GDPRPopup.h"
+#include "menus/AttendancePopup.h"
+#include "menus/RewardPopups.h"
+#include "menus/SettingPopup.h"
+#include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
+#include "services/AlertPopup.h"
+#include "services/ChoicePopup.h"
+#include "stage/EndlessPopup.h"
+#include "stage/GuidePopup.h"
+#include "stage/ItemUseAlertPopup.h"
+#include "stage/PausePopup.h"
+#include "stage/StageStartPopup.h"
 #include "ui/SBPopup.h"
 #include "ui/SceneRegistry.h"
 
@@ -227,6 +240,87 @@ void BM_Screen_ResultPopup(benchmark::State& state)
     closeDisplay();
 }
 BENCHMARK(BM_Screen_ResultPopup)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every other popup, open and at rest over the screen it opens on: the menu,
+// or a stage board (stage 5) in its popup layer, opened the way the board
+// opens it where the board has a call for it. The argument is the row.
+struct PopupCase {
+    const char* name;
+    bool overBoard;
+    // Opens the popup over `parent` (on a board: its popup layer, and `g`).
+    bool (*open)(eng::Node* parent, GameScene* g);
+};
+template <class P>
+bool add(eng::Node* parent, P* popup)
+{
+    if (popup) parent->addChild(popup, 100);
+    return popup != nullptr;
+}
+const PopupCase POPUPS[] = {
+    {"attendance", false, [](eng::Node* n, GameScene*) { return add(n, AttendancePopup::create()); }},
+    {"settings", false, [](eng::Node* n, GameScene*) { return add(n, SettingPopup::create()); }},
+    {"slide", false, [](eng::Node* n, GameScene*) { return add(n, SlidePopup::create()); }},
+    {"alert", false, [](eng::Node* n, GameScene*) { return add(n, AlertPopup::create(ALERT_REQUIRED_GAMECENTER)); }},
+    {"choice-quit", false,
+     [](eng::Node* n, GameScene*) { return add(n, ChoicePopup::create(CHOICE_QUIT_APPLICATION)); }},
+    {"bonus-reward", false,
+     [](eng::Node* n, GameScene*) {
+         // A box waits for its stage (it pays and is spent as it opens).
+         PlayerInfo::getInstance()->change([](PlayerInfo& p) { p.setBonusRewardStage(2); });
+         return add(n, BonusRewardPopup::create());
+     }},
+    {"reward", false, [](eng::Node* n, GameScene*) { return add(n, RewardSuccessPopup::create()); }},
+    {"gdpr", false, [](eng::Node* n, GameScene*) { return add(n, GDPRPopup::create()); }},
+    {"stage-start", true,
+     [](eng::Node* n, GameScene* g) {
+         g->showStageStartPopup();
+         return !n->getChildren().empty();
+     }},
+    {"pause", true,
+     [](eng::Node* n, GameScene* g) {
+         g->showPausePopup();
+         return !n->getChildren().empty();
+     }},
+    {"item-alert", true, [](eng::Node* n, GameScene*) { return add(n, ItemUseAlertPopup::create()); }},
+    {"guide", true, [](eng::Node* n, GameScene*) { return add(n, GuidePopup::create()); }},
+    {"endless-best", true, [](eng::Node* n, GameScene*) { return add(n, EndlessPopup::create()); }},
+    {"multi-start", true, [](eng::Node* n, GameScene*) { return add(n, MultiStartPopup::create()); }},
+};
+
+void BM_Screen_AnyPopup(benchmark::State& state)
+{
+    const PopupCase& c = POPUPS[state.range(0)];
+    state.SetLabel(c.name);
+    if (!openDisplay(state)) return;
+    eng::Director* d = eng::Director::get();
+    d->reset();
+    eng::Node* parent = nullptr;
+    GameScene* g = nullptr;
+    if (c.overBoard) {
+        GameManager::getInstance()->setGameMode(MODE_STAGE);
+        PlayerInfo::getInstance()->setLevel(5);
+        d->runWithScene(SceneRegistry::create(SceneId::BOARD));
+        settle(300);   // the stage's own start popup has come and gone
+        g = runningGameScene();
+        parent = g ? g->getPopupNode() : nullptr;
+    } else {
+        d->runWithScene(SceneRegistry::create(SceneId::MAIN));
+        settle(30);
+        parent = d->getRunningScene();
+    }
+    if (!parent || !c.open(parent, g)) {
+        state.SkipWithError("no popup");
+        closeDisplay();
+        return;
+    }
+    settle(45);   // opened (0.2 s) and its content built; popups that close by themselves are still open
+    timeFrames(state, true, std::string("popup-") + c.name);
+    closeDisplay();
+}
+BENCHMARK(BM_Screen_AnyPopup)
+    ->DenseRange(0, int(std::size(POPUPS)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Full boards at rest (side 5 endless, side 6), every cell filled.
 void BM_Screen_FullBoard(benchmark::State& state)
