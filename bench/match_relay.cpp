@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -97,6 +98,15 @@ long rssKb(pid_t pid)
 
 using Figures = std::map<std::string, double>;
 
+// The machine is shared: TESS_RELAY_CPUS and TESS_LOADGEN_CPUS (taskset lists)
+// keep the relays and the load generator on cores of their own.
+std::vector<std::string> pinned(const char* variable, std::vector<std::string> args)
+{
+    const char* cpus = std::getenv(variable);
+    if (cpus && *cpus) args.insert(args.begin(), {"taskset", "-c", cpus});
+    return args;
+}
+
 // One load generator run against `relays` processes made by `startRelay`.
 bool measure(int relays, bool echo, int matches, const std::string& pace, double seconds, Figures& out, std::string& why)
 {
@@ -106,8 +116,8 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
     if (relays > 1 && !echo) {
         const int port = 20000 + int(getpid() % 20000);
         redisAddress = "127.0.0.1:" + std::to_string(port);
-        if (!redis.start({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                          "--appendonly", "no", "--loglevel", "warning"})) { why = "redis-server did not start"; return false; }
+        if (!redis.start(pinned("TESS_RELAY_CPUS", {"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                                                    "--appendonly", "no", "--loglevel", "warning"}))) { why = "redis-server did not start"; return false; }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const int perRelay = (2 * matches) / relays + 64;
@@ -121,7 +131,7 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
             if (pace == "closed") args.insert(args.end(), {"--flood-rate", "10000000", "--flood-burst", "10000000"});
             if (!redisAddress.empty()) args.insert(args.end(), {"--redis", redisAddress});
         }
-        if (!procs[size_t(r)].start(args)) { why = "a relay did not start"; return false; }
+        if (!procs[size_t(r)].start(pinned("TESS_RELAY_CPUS", args))) { why = "a relay did not start"; return false; }
         const int port = procs[size_t(r)].port();
         if (!port) { why = "a relay did not say its port"; return false; }
         targets += (r ? "," : "") + std::string("127.0.0.1:") + std::to_string(port);
@@ -131,8 +141,9 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
     Child gen;
     std::vector<std::string> args = {TESS_LOADGEN, "run", "--target", targets, "--matches", std::to_string(matches), "--pace", pace,
                                      "--seconds", std::to_string(seconds), "--warmup", "3", "--watch", pids};
+    if (const char* threads = std::getenv("TESS_LOADGEN_THREADS")) args.insert(args.end(), {"--threads", threads});
     if (echo) args.push_back("--echo");
-    if (!gen.start(args)) { why = "the load generator did not start"; return false; }
+    if (!gen.start(pinned("TESS_LOADGEN_CPUS", args))) { why = "the load generator did not start"; return false; }
     const std::string text = gen.readAll();
     const int rc = gen.wait();
     std::istringstream in(text);
@@ -170,6 +181,12 @@ void BM_Relay(benchmark::State& state, int relays, const std::string& pace)
         state.counters["echo_cpu_ms/1k_events"] = echo["cpu_ms_per_1000_events"];
         state.counters["kB/match"] = match["kb_per_match"];
         state.counters["echo_kB/match"] = echo["kb_per_match"];
+        state.counters["MB_resident"] = match["server_rss_kb"] / 1024;
+        state.counters["echo_MB_resident"] = echo["server_rss_kb"] / 1024;
+        state.counters["in_play_at_end"] = match["playing_at_end"];
+        state.counters["echo_in_play_at_end"] = echo["playing_at_end"];
+        // The load generator's own share: if it nears its cores, the figures are its.
+        state.counters["loadgen_cpu_ms/1k_events"] = match["events"] > 0 ? match["loadgen_cpu_s"] * 1e6 / match["events"] : 0;
     }
 }
 

@@ -10,6 +10,17 @@
 
 namespace match {
 
+HostLayout hostLayout(size_t maxPeers, int hosts)
+{
+    HostLayout l;
+    l.count = hosts > 0 ? size_t(hosts) : (maxPeers + PEERS_PER_HOST - 1) / PEERS_PER_HOST;
+    // The kernel spreads the clients over the hosts by their address, so
+    // each gets a margin over its even share.
+    const size_t share = (maxPeers + l.count - 1) / l.count;
+    l.perHost = std::min<size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, l.count == 1 ? share + 16 : share + share / 4 + 16);
+    return l;
+}
+
 RelayService::RelayService() = default;
 
 RelayService::~RelayService()
@@ -32,16 +43,13 @@ bool RelayService::open(const RelayOptions& o, MatchServer::LogFn log, std::stri
         return false;
     }
     const size_t maxPeers = std::max<size_t>(2, o.limits.maxPeers);
-    const size_t count = o.hosts > 0 ? size_t(o.hosts) : (maxPeers + PEERS_PER_HOST - 1) / PEERS_PER_HOST;
+    const HostLayout layout = hostLayout(maxPeers, o.hosts);
+    const size_t count = layout.count, perHost = layout.perHost;
     if (count * PEERS_PER_HOST < maxPeers) {
         error = std::to_string(maxPeers) + " connections need at least " +
                 std::to_string((maxPeers + PEERS_PER_HOST - 1) / PEERS_PER_HOST) + " hosts";
         return false;
     }
-    // The kernel spreads the clients over the hosts by their address, so
-    // each gets a margin over its even share.
-    const size_t share = (maxPeers + count - 1) / count;
-    const size_t perHost = std::min<size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, count == 1 ? share + 16 : share + share / 4 + 16);
     address.port = o.port;
     for (size_t i = 0; i < count; ++i) {
         // Made unbound, so that the socket can join the port's group before it binds.
@@ -191,6 +199,11 @@ void RelayService::handleEnet(size_t host, void* raw, uint64_t now)
         const PeerId id = newPeer();
         e.peer->data = reinterpret_cast<void*>(uintptr_t(id));
         enet_peer_timeout(e.peer, ENET_PEER_TIMEOUT_LIMIT, peerTimeoutMs_ / 2, peerTimeoutMs_);
+        // ENet pings a peer it has not heard from for half a second; with
+        // thousands of connections at a person's pace those pings and their
+        // acknowledgements were half the datagrams. A quarter of the time-out
+        // still notices a dead peer within it.
+        enet_peer_ping_interval(e.peer, std::max<uint32_t>(ENET_PEER_PING_INTERVAL, peerTimeoutMs_ / 4));
         Route r;
         r.enet = e.peer;
         r.host = host;

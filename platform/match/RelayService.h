@@ -45,6 +45,14 @@ struct RelayOptions {
 // less a margin for connections that are being refused.
 constexpr size_t PEERS_PER_HOST = 4'000;
 
+// How many ENet hosts take `maxPeers` connections (`hosts` > 0: that many),
+// and how many peers each is made for. Shared with the load generator's echo
+// relay, so that the yardstick has the same hosts as the relay.
+struct HostLayout {
+    size_t count = 0, perHost = 0;
+};
+HostLayout hostLayout(size_t maxPeers, int hosts);
+
 class RelayService : public Transport {
 public:
     RelayService();

@@ -112,8 +112,8 @@ def main():
             resumed += len(re.findall(r"match \d+ start", t[ups[-1]:]))
         if resumed < 1:
             failures.append("no match was paired after Redis came back")
-        # (How many pairs play at the end is the load generator's affair: it
-        # pairs one pair at a time and waits out pairs it lost with the relay.)
+        # (How many pairs play at the end is the load generator's affair: the
+        # bots of the dead relay are gone, and their opponents ask again.)
         if float(got["events_per_s"]) <= 0:
             failures.append("play stopped")
         print(f"matches paired after the Redis restart: {resumed}")
