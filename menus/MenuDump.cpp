@@ -109,6 +109,7 @@ Json::Value stageSelectOf(StageSelectScene* s)
     }
     v["tiles"] = rows;
     v["clipHeight"] = s->getClipHeight();
+    v["clipBottom"] = s->getClipBottom();
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "menus/StageSelectScene.h"
 
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "menus/StageSelectUI.h"
 #include "services/PlayerInfo.h"
@@ -29,11 +30,14 @@ bool StageSelectScene::init()
     Adapter::send(MSG_SCREEN, "STAGE_SELECT");
     background.build(this);
 
-    // Tiles are drawn only in the window x 0..720, y 0..CLIP_HEIGHT.
+    // Tiles are drawn only in the window x 0..720, y 0..CLIP_HEIGHT (lower on
+    // a tall window).
     clip = eng::ClipRect::create({720, CLIP_HEIGHT});
     addChild(clip);
+    unshift = eng::Node::create();
+    clip->addChild(unshift);
     container = eng::Node::create();
-    clip->addChild(container);
+    unshift->addChild(container);
 
     const int clearLevel = PlayerInfo::getInstance()->getClearLevel();
     topRow = std::clamp(clearLevel / COLUMNS, 0, LAST_TOP_ROW);
@@ -44,6 +48,7 @@ bool StageSelectScene::init()
             container->addChild(tile);
             tiles[r][c] = tile;
         }
+    setOffset(0);
     // Far down the list the last rows must show.
     if (clearLevel / COLUMNS > LAST_TOP_ROW)
         setOffset(std::min(END_LIMIT, float(clearLevel / COLUMNS - LAST_TOP_ROW) * ROW_PITCH));
@@ -56,8 +61,18 @@ float StageSelectScene::getOffset() const { return container->getPositionY(); }
 void StageSelectScene::setOffset(float y)
 {
     container->setPosition(container->getPositionX(), y);
-    clip->setContentSize({720, clipHeightAt(y)});
+    const float bottom = clipBottomFor(SafeareaManager::getInstance()->getVisibleRect().origin.y);
+    clip->setPosition(0, bottom);
+    unshift->setPosition(0, -bottom);
+    clip->setContentSize({720, clipHeightAt(y) - bottom});
 }
+
+float StageSelectScene::clipBottomFor(float windowBottom)
+{
+    return std::clamp(windowBottom, COVERED_BOTTOM, 0.0f);
+}
+
+float StageSelectScene::getClipBottom() const { return clip->getPositionY(); }
 
 float StageSelectScene::clipHeightAt(float y)
 {
@@ -67,7 +82,7 @@ float StageSelectScene::clipHeightAt(float y)
     return CLIP_HEIGHT + (END_CLIP_HEIGHT - CLIP_HEIGHT) * f;
 }
 
-float StageSelectScene::getClipHeight() const { return clip->getContentSize().height; }
+float StageSelectScene::getClipHeight() const { return clip->getPositionY() + clip->getContentSize().height; }
 
 // Keeps the offset within one row pitch while inside the list by moving the
 // top row instead; only at either end does it leave that range.
@@ -99,7 +114,7 @@ void StageSelectScene::checkSpring()
 bool StageSelectScene::onTouchBegan(eng::Touch* touch, eng::Event* event)
 {
     const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (p.x < 0 || p.x > 720 || p.y < 0 || p.y > getClipHeight()) return false;
+    if (p.x < 0 || p.x > 720 || p.y < getClipBottom() || p.y > getClipHeight()) return false;
     touching = true;
     scrolled = false;
     if (SBLayer::onTouchBegan(touch, event)) return true;
@@ -156,6 +171,8 @@ void StageSelectScene::finishTouch(eng::Vec2 at, bool mayClick)
 void StageSelectScene::update(float dt)
 {
     background.follow();
+    // A window that changed shape moves the drawn window's bottom.
+    if (getClipBottom() != clipBottomFor(SafeareaManager::getInstance()->getVisibleRect().origin.y)) setOffset(getOffset());
     if (touching || isTouchProcessing()) return;
     const float step = springLow ? SPRING_SPEED * dt : springHigh ? -SPRING_SPEED * dt : velocity;
     if (step == 0) return;

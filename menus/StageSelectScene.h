@@ -25,6 +25,14 @@ public:
     // The drawn window's height at container offset `y`.
     static float clipHeightAt(float y);
     float getClipHeight() const;
+    // On a window taller than the design the drawn window reaches down past
+    // y 0 towards the window's bottom edge, as far as the eight rows of tiles
+    // always cover (the lowest row's bottom when the offset is one row pitch):
+    // the list does not stop short in mid-screen.
+    static constexpr float TILE_HALF_HEIGHT = 74;
+    static constexpr float COVERED_BOTTOM = FIRST_Y - ROW_PITCH * (TILE_ROWS - 1) + ROW_PITCH - TILE_HALF_HEIGHT;
+    static float clipBottomFor(float windowBottom);
+    float getClipBottom() const;
     static constexpr float DRAG_CLAMP = 1280;
     static constexpr float PRESS_THRESHOLD = 100;
     static constexpr float SPRING_SPEED = 1280;   // points a second
@@ -63,6 +71,7 @@ private:
 
     MenuBackground background;
     eng::Node* clip = nullptr;
+    eng::Node* unshift = nullptr;   // inside the clip, undoing its move down
     eng::Node* container = nullptr;
     StageButton* tiles[TILE_ROWS][COLUMNS] = {};
     StageButton* pressed = nullptr;

@@ -21,7 +21,7 @@ bool GuidePopup::init()
     eng::ColorRect* band = eng::ColorRect::create({0, 0, 0, 255}, 720, 300);
     band->setOpacity(204);
     band->setPosition(360, 640);
-    SafeareaManager::getInstance()->fitBackground(band);
+    SafeareaManager::getInstance()->fitBand(band);   // the window's width, the design's height
     addChild(band, 0);
     scheduleOnce([this](float dt) { closePopup(dt); }, SHOWN_FOR, "close");
     return true;

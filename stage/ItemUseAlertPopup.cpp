@@ -3,7 +3,8 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "services/StringUtil.h"
-#include "ui/CanvasRect.h"
+#include "app/session/SafeareaManager.h"
+#include "engine/Node.h"
 
 ItemUseAlertPopup* ItemUseAlertPopup::create()
 {
@@ -13,7 +14,10 @@ ItemUseAlertPopup* ItemUseAlertPopup::create()
 bool ItemUseAlertPopup::init()
 {
     if (!SBPopup::init()) return false;
-    addChild(canvasRect({0, 0, 0, 204}, {720, 300}));
+    eng::ColorRect* band = eng::ColorRect::create({0, 0, 0, 204}, 720, 300);
+    band->setPosition(360, 640);
+    SafeareaManager::getInstance()->fitBand(band);   // the window's width, the design's height
+    addChild(band);
     eng::Label* text = eng::Label::create(StringUtil::getInstance()->getText("CANNOT_USE"), 40, {720, 300},
                                           eng::HAlign::Center, eng::VAlign::Center);
     text->setTextColor({255, 255, 255, 255});

@@ -7,7 +7,7 @@
 
 namespace {
 // What a node is to the layout, in its user flags.
-constexpr uint32_t ROOT = 1, BACKGROUND = 2, TOP = 3, BOTTOM = 4;
+constexpr uint32_t ROOT = 1, BACKGROUND = 2, TOP = 3, BOTTOM = 4, BAND = 5, WINDOW = 6;
 constexpr uint32_t ROLE_MASK = 7;
 
 void mark(eng::Node* n, uint32_t role) { n->setUserFlags((n->getUserFlags() & ~ROLE_MASK) | role); }
@@ -84,6 +84,21 @@ void SafeareaManager::fitBackground(eng::Node* background)
     background->setScale(bgScale_.x, bgScale_.y);
 }
 
+void SafeareaManager::fitBand(eng::Node* band)
+{
+    if (!band) return;
+    mark(band, BAND);
+    band->setScale(bgScale_.x, 1);
+}
+
+void SafeareaManager::fitWindow(eng::Node* frame)
+{
+    if (!frame) return;
+    mark(frame, WINDOW);
+    frame->setContentSize(visible_.size);
+    frame->setPosition(visible_.origin.x + visible_.size.width / 2, visible_.origin.y + visible_.size.height / 2);
+}
+
 void SafeareaManager::refit(eng::Node* root)
 {
     if (!root) return;
@@ -92,5 +107,7 @@ void SafeareaManager::refit(eng::Node* root)
     else if (name == BACKGROUND) root->setScale(bgScale_.x, bgScale_.y);
     else if (name == TOP) root->setPositionY(topShift_);
     else if (name == BOTTOM) root->setPositionY(-bottomShift_);
+    else if (name == BAND) fitBand(root);
+    else if (name == WINDOW) fitWindow(root);
     for (eng::Node* child : root->getChildren()) refit(child);
 }

@@ -49,6 +49,12 @@ public:
     eng::Node* addBottomBar(eng::Node* parent, int z);
     void fitRoot(eng::Node* root);
     void fitBackground(eng::Node* background);
+    // A band across the whole window (a strip behind a message): as wide as
+    // the window, its height at design scale.
+    void fitBand(eng::Node* band);
+    // A frame drawn around the window's edges (a nine-slice whose corners must
+    // keep their shape): sized to the whole window and centred in it.
+    void fitWindow(eng::Node* frame);
     // Applies the current scales and offsets again to every marked node under
     // `root` (a window that changed size while a scene runs).
     void refit(eng::Node* root);

@@ -2,6 +2,7 @@
 
 #include "app/session/Dump.h"
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "board/GameScene.h"
 #include "bridge/Adapter.h"
 #include "bridge/dispatch/CountryFlag.h"
@@ -108,8 +109,10 @@ void MatchFlow::drawMultiMenu()
         countdown->setVisibleNum(false);
     }
     if (eng::NineSlice* w = eng::NineSlice::create("res/ingame/multi_warning.webp", eng::Rect(88, 88, 44, 44))) {
+        // Around the whole window, whatever its shape, with corners that keep theirs.
         w->setContentSize({720, 1280});
         w->setPosition(360, 640);
+        SafeareaManager::getInstance()->fitWindow(w);
         w->setVisible(false);
         g.addChild(w, 10);
         warning = w;

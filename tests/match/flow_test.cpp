@@ -2,6 +2,7 @@
 // the turn clock, the replay of the opponent's events, the events this side
 // sends from real touches, and every way a match ends.
 #include "board/BoardFixture.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/MoveEvent.h"
 #include "bridge/RecordingHost.h"
@@ -145,6 +146,25 @@ TEST_F(Match, TheRouletteSettlesOnTheRealFirstPlayerAtItsSeventeenthSwitch)
             EXPECT_TRUE(g->isNeedMoreDPBlock());
         }
     }
+}
+
+// On a tall phone the blinking warning still frames the whole window, its
+// corners at their drawn size, not only the design area in its middle.
+TEST_F(Match, TheWarningFramesTheWholeWindowOfAnyShape)
+{
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    for (eng::Size px : {eng::Size{1080, 2340}, eng::Size{1280, 720}, eng::Size{720, 1280}}) {
+        SCOPED_TRACE(px.height);
+        eng::Director::get()->setFrameSize(px);
+        sa->fitFrame(px);
+        open(true);
+        const eng::Rect window = sa->getVisibleRect();
+        EXPECT_EQ(flow->warning->getContentSize(), window.size);
+        EXPECT_EQ(flow->warning->getPosition(), eng::Vec2(window.midX(), window.midY()));
+        EXPECT_EQ(flow->warning->getScaleX(), 1.0f);
+        EXPECT_EQ(flow->warning->getScaleY(), 1.0f);
+    }
+    EXPECT_EQ(flow->warning->getContentSize(), eng::Size(720, 1280));
 }
 
 TEST_F(Match, TheClockShowsItsLastSecondsAndEndsOnlyTheOwnTurn)

@@ -3,12 +3,16 @@
 // and every button shown is inside the window and takes a touch at its centre.
 #include "app/session/SafeareaManager.h"
 #include "menus/MainScene.h"
+#include "menus/StageSelectScene.h"
+#include "stage/GuidePopup.h"
+#include "stage/ItemUseAlertPopup.h"
 #include "menus/MenuCommon.h"
 #include "menus/MenusFixture.h"
 #include "ui/Button.h"
 #include "ui/ButtonLayer.h"
 #include "ui/SceneRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -172,6 +176,64 @@ TEST_F(ShapeTest, EveryButtonOfTheMenusAndTheBoardIsInsideAndTakesATouch)
         seconds(0.5);
         checkButtons(s, "pause");
     }
+}
+
+// The bands behind a message (the item alert, a guide tip) run across the
+// whole window at their design height; the words on them keep their size.
+TEST_F(ShapeTest, MessageBandsSpanTheWindowAtTheirDesignHeight)
+{
+    for (const Shape& s : SHAPES) {
+        fit(s.px, s.insets);
+        const eng::Rect window = sa().getVisibleRect();
+        eng::RefPtr<ItemUseAlertPopup> alert(ItemUseAlertPopup::create());
+        eng::RefPtr<GuidePopup> guide(GuidePopup::create());
+        for (SBPopup* p : std::initializer_list<SBPopup*>{alert.get(), guide.get()}) {
+            eng::ColorRect* band = nullptr;
+            for (eng::Node* c : p->getChildren())
+                if (auto* r = dynamic_cast<eng::ColorRect*>(c)) band = r;
+            ASSERT_NE(band, nullptr) << s.name;
+            const eng::Rect box = band->getBoundingBox();
+            EXPECT_NEAR(box.minX(), window.minX(), 0.01f) << s.name;
+            EXPECT_NEAR(box.maxX(), window.maxX(), 0.01f) << s.name;
+            EXPECT_NEAR(box.size.height, 300, 0.01f) << s.name;
+            EXPECT_NEAR(box.midY(), 640, 0.01f) << s.name;
+        }
+    }
+}
+
+// On a window taller than the design the picker's drawn window reaches down
+// past the design's bottom as far as its eight rows always cover, and a tile
+// shown there takes a touch; elsewhere it ends at the design's bottom.
+TEST_F(ShapeTest, TheStageListReachesDownOnTallWindows)
+{
+    for (const Shape& s : SHAPES) {
+        fit(s.px, s.insets);
+        eng::Director::get()->reset();
+        GameManager::getInstance()->setGameMode(MODE_STAGE);
+        run(SceneRegistry::create(SceneId::STAGE_SELECT));
+        auto* picker = find<StageSelectScene>();
+        ASSERT_NE(picker, nullptr);
+        const float windowBottom = sa().getVisibleRect().minY();
+        const float bottom = picker->getClipBottom();
+        EXPECT_EQ(bottom, std::clamp(windowBottom, StageSelectScene::COVERED_BOTTOM, 0.0f)) << s.name;
+        EXPECT_FLOAT_EQ(picker->getClipHeight(), StageSelectScene::CLIP_HEIGHT) << s.name;
+        if (bottom < -20) {
+            // Row 6 (its centre at y -15 at rest) is in sight and pressed by a touch on it.
+            StageButton* tile = picker->getTile(1, 6);
+            const eng::Rect box = tile->getBoundingBox();
+            down(sa().designToCanvas({box.midX(), std::max(box.midY(), bottom + 5)}));
+            EXPECT_EQ(picker->getPressedTile(), tile) << s.name;
+            input()->touchCancelled();
+        }
+        // Scrolled by most of a row, the lowest row still covers the drawn window.
+        for (float y : {0.0f, 80.0f, 159.0f}) {
+            float lowest = 1e9f;
+            for (int c = 0; c < StageSelectScene::COLUMNS; ++c)
+                lowest = std::min(lowest, picker->getTile(c, StageSelectScene::TILE_ROWS - 1)->getBoundingBox().minY() + y);
+            EXPECT_LE(lowest, bottom) << s.name << " offset " << y;
+        }
+    }
+    EXPECT_LT(StageSelectScene::COVERED_BOTTOM, -80.0f);   // a tall phone gains half a row
 }
 
 TEST_F(ShapeTest, AScreenOnDisplayFollowsANewWindowSize)
