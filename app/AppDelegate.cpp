@@ -7,6 +7,7 @@
 #include "consent/AgreeManager.h"
 #include "consent/GdprManager.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "services/PlayerInfo.h"
@@ -16,6 +17,8 @@
 
 void AppDelegate::prepareLaunch()
 {
+    // Warnings of the libraries the game loads come out as the game's own lines.
+    eng::Log::routeGLib();
     registerScenes();
     eng::Director* director = eng::Director::get();
     // The window itself comes from the platform shell before this runs.

@@ -1,5 +1,7 @@
 #include "engine/LateLibrary.h"
 
+#include "engine/Log.h"
+
 #include <dlfcn.h>
 
 namespace eng {
@@ -10,7 +12,10 @@ LateLibrary::LateLibrary(const char* what, std::initializer_list<const char*> fi
     for (const char* file : files) {
         // Local: the symbols the GL driver looks up later need not search these.
         handle_ = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-        if (handle_) return;
+        if (handle_) {
+            Log::libraryOpened();   // GLib's messages may need routing now
+            return;
+        }
         if (first.empty()) {
             const char* e = dlerror();
             first = e ? e : file;

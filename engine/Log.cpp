@@ -1,9 +1,17 @@
 // The platform log: printf-style lines to stderr or to a sink set by tests.
 #include "engine/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define TESS_GLIB_ROUTE 1
+#endif
 
 namespace eng {
 
@@ -92,6 +100,82 @@ void say(std::FILE* to, const char* fmt, ...)
     const std::string text = format(fmt, ap);
     va_end(ap);
     sayText(to, text);
+}
+
+namespace {
+std::atomic<bool> glibWanted{false}, glibRouted{false};
+
+#ifdef TESS_GLIB_ROUTE
+// GLib's structured log interface, as its headers declare it.
+struct GLogField {
+    const char* key;
+    const void* value;
+    long length;   // -1: a NUL-terminated string
+};
+using GLogWriterFunc = int (*)(int level, const GLogField* fields, size_t n, void* data);
+using SetWriter = void (*)(GLogWriterFunc, void*, void (*)(void*));
+constexpr int LEVEL_ERROR = 1 << 2, LEVEL_CRITICAL = 1 << 3, LEVEL_WARNING = 1 << 4, LEVEL_MESSAGE = 1 << 5,
+              LEVEL_INFO = 1 << 6, LEVEL_DEBUG = 1 << 7;
+constexpr int WRITER_HANDLED = 1;
+
+std::string fieldText(const GLogField& f)
+{
+    if (!f.value) return {};
+    const char* s = static_cast<const char*>(f.value);
+    return f.length < 0 ? std::string(s) : std::string(s, size_t(f.length));
+}
+
+int glibWriter(int level, const GLogField* fields, size_t n, void*)
+{
+    // Like GLib's own writer: info and debug only when G_MESSAGES_DEBUG asks.
+    if ((level & (LEVEL_INFO | LEVEL_DEBUG)) && !std::getenv("G_MESSAGES_DEBUG")) return WRITER_HANDLED;
+    std::string domain = "GLib", message;
+    for (size_t i = 0; fields && i < n; ++i) {
+        if (!fields[i].key) continue;
+        if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = fieldText(fields[i]);
+        else if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0 && fields[i].value) domain = fieldText(fields[i]);
+    }
+    const char* what = (level & LEVEL_ERROR)      ? "error"
+                       : (level & LEVEL_CRITICAL) ? "critical"
+                       : (level & LEVEL_WARNING)  ? "warning"
+                       : (level & LEVEL_MESSAGE)  ? "message"
+                       : (level & LEVEL_INFO)     ? "info"
+                                                  : "debug";
+    log("%s %s: %s", domain.c_str(), what, message.c_str());
+    return WRITER_HANDLED;
+}
+#endif
+
+void installGLibWriter()
+{
+#ifdef TESS_GLIB_ROUTE
+    static std::mutex once;
+    std::lock_guard<std::mutex> lock(once);
+    if (glibRouted || !glibWanted) return;
+    // Only a GLib already in the process: this never loads it.
+    void* glib = dlopen("libglib-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!glib) return;
+    auto set = reinterpret_cast<SetWriter>(dlsym(glib, "g_log_set_writer_func"));
+    if (set) {
+        set(glibWriter, nullptr, nullptr);
+        glibRouted = true;
+    }
+    dlclose(glib);   // drops only the reference NOLOAD took
+#endif
+}
+} // namespace
+
+void Log::routeGLib()
+{
+    glibWanted = true;
+    installGLibWriter();
+}
+
+bool Log::routesGLib() { return glibRouted; }
+
+void Log::libraryOpened()
+{
+    if (glibWanted && !glibRouted) installGLibWriter();
 }
 
 void Log::setSink(std::function<void(const std::string&)> sink)

@@ -25,6 +25,18 @@ public:
     // desktop executable sets its name). Custom sinks get the bare line.
     static void setPrefix(std::string prefix);
     static std::string prefix();
+
+    // GLib, which the text library brings, prints its own warnings straight
+    // to stderr ("(tessarinth:123): Pango-WARNING **: ..."). A program that
+    // asks for this gets them as lines of this log instead ("Pango warning:
+    // ..."), at once when GLib is loaded, else as soon as a late library
+    // brings it. GLib takes one writer per process, so only a program's
+    // start-up asks, never a library. Found at run time: nothing links GLib.
+    static void routeGLib();
+    // Whether GLib's messages come here now.
+    static bool routesGLib();
+    // Called when a late library has opened: GLib may have come with it.
+    static void libraryOpened();
 };
 
 } // namespace eng
