@@ -7,6 +7,7 @@
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Event.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -63,6 +64,49 @@ inline void step()
 {
     eng::Clock::advance(1.0 / 60);
     eng::Director::get()->stepFrame(1.0f / 60);
+}
+
+// A board of `side` with every cell filled and the tray dealt, settled.
+inline GameScene* fullBoard(int side)
+{
+    GameScene* g = startBoard(side);
+    const int n = GameScene::BOARD_SIZE;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b) fill(g, a, b, (a + 2 * b) % 9);
+    const int codes[3] = {100, 802, 303};
+    g->createDPBlock(codes);
+    for (int i = 0; i < 30; ++i) step();
+    return g;
+}
+
+// The frame a player sees most: a full board of `side` with one row open and
+// a straight five held over it, its shadows on the hole and the lines it
+// would complete shrunk and highlighted (three lines through each of its
+// cells). Null when the piece does not fit there; endDrag lets it go.
+inline GameScene* fullBoardDrag(int side)
+{
+    GameScene* g = startBoard(side);
+    const int codes[3] = {800, 802, 100};
+    g->createDPBlock(codes);
+    for (int i = 0; i < 30; ++i) step();
+    // The piece's cells land on (side - 3 .. side + 1, side - 1) when its anchor sits on the centre.
+    const int n = GameScene::BOARD_SIZE;
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            if (!(b == side - 1 && a >= side - 3 && a <= side + 1)) fill(g, a, b, (a + 2 * b) % 9);
+    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
+    const Block* piece = g->getTray(0);
+    const eng::Vec2 target = GameScene::index2pos({0, 0, 0});
+    const eng::Vec2 finger = target - piece->cell(0)->getPosition() - eng::Vec2(0, 200);
+    ev->touchBegan(g->convertToWorldSpace(piece->home));
+    ev->touchMoved(g->convertToWorldSpace(finger));
+    if (!g->getDragged() || !g->getDragged()->shadow(0)->isVisible()) return nullptr;
+    return g;
+}
+
+inline void endDrag()
+{
+    eng::Director::get()->getEventDispatcher()->touchCancelled();
 }
 
 } // namespace boardbench

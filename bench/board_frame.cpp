@@ -15,18 +15,6 @@ using namespace boardbench;
 
 namespace {
 
-GameScene* fullBoard(int side)
-{
-    GameScene* g = startBoard(side);
-    const int n = GameScene::BOARD_SIZE;
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b) fill(g, a, b, (a + 2 * b) % 9);
-    const int codes[3] = {100, 802, 303};
-    g->createDPBlock(codes);
-    for (int i = 0; i < 30; ++i) step();
-    return g;
-}
-
 void BM_HeadlessFrame_FullBoard(benchmark::State& state)
 {
     fullBoard(int(state.range(0)));
@@ -76,34 +64,17 @@ void BM_DrawnFrame_FullBoard(benchmark::State& state)
 }
 BENCHMARK(BM_DrawnFrame_FullBoard)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frame a player sees most: a full side-5 board with one hole, a straight
-// five held over it, its shadows on the hole and the lines it would complete
-// shrunk and highlighted (three lines through each of its cells).
+// The frame a player sees most: the side-5 board with a drag (board_common.h).
 void BM_DrawnFrame_FullBoardDrag(benchmark::State& state)
 {
     if (!openDisplay(state)) return;
-    GameScene* g = startBoard(5);
-    const int codes[3] = {800, 802, 100};
-    g->createDPBlock(codes);
-    for (int i = 0; i < 30; ++i) step();
-    // The piece's cells land on (2..6, 4) when its anchor sits on (4, 4).
-    const int n = GameScene::BOARD_SIZE;
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b)
-            if (!(b == 4 && a >= 2 && a <= 6)) fill(g, a, b, (a + 2 * b) % 9);
-    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
-    const Block* piece = g->getTray(0);
-    const eng::Vec2 target = GameScene::index2pos({0, 0, 0});
-    const eng::Vec2 finger = target - piece->cell(0)->getPosition() - eng::Vec2(0, 200);
-    ev->touchBegan(g->convertToWorldSpace(piece->home));
-    ev->touchMoved(g->convertToWorldSpace(finger));
-    if (!g->getDragged() || !g->getDragged()->shadow(0)->isVisible()) {
+    if (!fullBoardDrag(5)) {
         state.SkipWithError("the piece does not fit");
         closeDisplay();
         return;
     }
     drawFrames(state, false, "full-board-drag");
-    ev->touchCancelled();
+    endDrag();
     closeDisplay();
 }
 BENCHMARK(BM_DrawnFrame_FullBoardDrag)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -327,45 +327,24 @@ void BM_Screen_FullBoard(benchmark::State& state)
 {
     if (!openDisplay(state)) return;
     const int side = int(state.range(0));
-    GameScene* g = startBoard(side);
-    const int n = GameScene::BOARD_SIZE;
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b) fill(g, a, b, (a + 2 * b) % 9);
-    const int codes[3] = {100, 802, 303};
-    g->createDPBlock(codes);
-    settle(30);
+    fullBoard(side);
     timeFrames(state, true, "full-board-" + std::to_string(side));
     closeDisplay();
 }
 BENCHMARK(BM_Screen_FullBoard)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A full board of either side with one row open and a straight five held
-// over it: shadows on the hole, the lines it would complete highlighted.
+// A full board of either side with a drag in progress (board_common.h).
 void BM_Screen_FullBoardDrag(benchmark::State& state)
 {
     if (!openDisplay(state)) return;
     const int side = int(state.range(0));
-    GameScene* g = startBoard(side);
-    const int codes[3] = {800, 802, 100};
-    g->createDPBlock(codes);
-    settle(30);
-    const int n = GameScene::BOARD_SIZE;
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b)
-            if (!(b == side - 1 && a >= side - 3 && a <= side + 1)) fill(g, a, b, (a + 2 * b) % 9);
-    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
-    const Block* piece = g->getTray(0);
-    const eng::Vec2 target = GameScene::index2pos({0, 0, 0});
-    const eng::Vec2 finger = target - piece->cell(0)->getPosition() - eng::Vec2(0, 200);
-    ev->touchBegan(g->convertToWorldSpace(piece->home));
-    ev->touchMoved(g->convertToWorldSpace(finger));
-    if (!g->getDragged() || !g->getDragged()->shadow(0)->isVisible()) {
+    if (!fullBoardDrag(side)) {
         state.SkipWithError("the piece does not fit");
         closeDisplay();
         return;
     }
     timeFrames(state, false, "full-board-drag-" + std::to_string(side));
-    ev->touchCancelled();
+    endDrag();
     closeDisplay();
 }
 BENCHMARK(BM_Screen_FullBoardDrag)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();

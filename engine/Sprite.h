@@ -2,6 +2,7 @@
 // Pictures: shared textures, sprites with texture rectangles, nine-slice
 // pictures, plain colour rectangles and a rectangular clipping container.
 #include "engine/Node.h"
+#include "engine/render/OpaqueRect.h"
 
 #include <map>
 #include <string>
@@ -46,6 +47,10 @@ public:
     // (texture pixels, origin top-left; see render/OpaqueRect.h), made on
     // first use. Empty when unknown or when no pixel is opaque.
     Rect opaqueRect();
+    // For a picture from a file: each row's not fully clear part and its
+    // longest fully opaque run (see render/OpaqueRect.h), made on first use.
+    // Empty when unknown.
+    const std::vector<RowSpan>& rowSpans();
 
 private:
     Texture() = default;
@@ -56,7 +61,8 @@ private:
     void* gpuOwner_ = nullptr;
     std::vector<Vec2> hull_;
     Rect opaque_;
-    bool fromFile_ = false, hullMade_ = false, opaqueMade_ = false;
+    std::vector<RowSpan> rows_;
+    bool fromFile_ = false, hullMade_ = false, opaqueMade_ = false, rowsMade_ = false;
 };
 
 // A textured quad. Anchor (0.5, 0.5); content size = texture rectangle size.

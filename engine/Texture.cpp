@@ -174,6 +174,15 @@ Rect Texture::opaqueRect() {
     return opaque_;
 }
 
+const std::vector<RowSpan>& Texture::rowSpans() {
+    if (!rowsMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
+        rows_ = eng::rowSpans(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
+        SDL_UnlockSurface(surface_);
+    }
+    rowsMade_ = true;
+    return rows_;
+}
+
 void Texture::purgeUnused() {
     auto& c = cache();
     for (auto it = c.begin(); it != c.end();) {

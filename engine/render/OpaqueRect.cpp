@@ -37,4 +37,33 @@ Rect opaqueRect(const uint8_t* rgba, int w, int h, int pitch)
     return r;
 }
 
+std::vector<RowSpan> rowSpans(const uint8_t* rgba, int w, int h, int pitch)
+{
+    std::vector<RowSpan> rows;
+    if (!rgba || w <= 0 || h <= 0) return rows;
+    rows.resize(size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba + size_t(y) * size_t(pitch);
+        RowSpan& r = rows[size_t(y)];
+        int first = -1, last = -1, run = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = row[size_t(x) * 4 + 3];
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            run = a == 255 ? run + 1 : 0;
+            if (run > r.opaque1 - r.opaque0) {
+                r.opaque0 = x + 1 - run;
+                r.opaque1 = x + 1;
+            }
+        }
+        if (first >= 0) {
+            r.visible0 = first;
+            r.visible1 = last + 1;
+        }
+    }
+    return rows;
+}
+
 } // namespace eng

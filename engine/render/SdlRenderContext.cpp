@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderContext.h"
 
 #include "engine/Sprite.h"
+#include "engine/render/OpaqueRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design, C
     indices_.clear();
     draws_.clear();
     hull_.clear();
+    rows_.clear();
     clips_.clear();
     batches_ = 0;
     covered_ = 0;
@@ -164,11 +166,22 @@ SDL_Rect SdlRenderContext::pixelBox(const Draw& d) const {
 void SdlRenderContext::findCovers() {
     const int n = int(order_.size());
     pieceSpan_.assign(size_t(n), {0, 0});
+    hidden_.assign(size_t(n), 0);
+    cut_.assign(size_t(n), 0);
     pieces_.clear();
     std::vector<SDL_Rect>& covers = coverScratch_;
     std::vector<SDL_Rect>& parts = partScratch_;
     for (int k = 0; k < n; ++k) {
-        const SDL_Rect box = pixelBox(draws_[size_t(order_[size_t(k)])]);
+        const Draw& d = draws_[size_t(order_[size_t(k)])];
+        if (d.rn > 0) {
+            for (int j = k + 1; j < n && !hidden_[size_t(k)]; ++j)
+                hidden_[size_t(k)] = hiddenBy(d, draws_[size_t(order_[size_t(j)])]);
+            if (hidden_[size_t(k)]) {
+                cut_[size_t(k)] = 1;
+                continue;
+            }
+        }
+        const SDL_Rect box = pixelBox(d);
         const long area = long(box.w) * long(box.h);
         if (area < 2 * MIN_SAVED_PIXELS) continue;
         covers.clear();
@@ -179,10 +192,17 @@ void SdlRenderContext::findCovers() {
             SDL_Rect c;
             if (SDL_IntersectRect(&box, &o, &c) && long(c.w) * long(c.h) >= MIN_SAVED_PIXELS) covers.push_back(c);
         }
-        if (covers.empty()) continue;
         std::sort(covers.begin(), covers.end(),
                   [](const SDL_Rect& a, const SDL_Rect& b) { return long(a.w) * a.h > long(b.w) * b.h; });
         if (covers.size() > MAX_COVERS) covers.resize(MAX_COVERS);
+        bool cut = false;
+        if (d.rn > 0 && bandPieces(d, covers, bandScratch_, cut)) {
+            cut_[size_t(k)] = cut;
+            pieceSpan_[size_t(k)] = {int(pieces_.size()), int(bandScratch_.size())};
+            pieces_.insert(pieces_.end(), bandScratch_.begin(), bandScratch_.end());
+            continue;
+        }
+        if (covers.empty()) continue;
         // As many covers as the pieces allow, the largest first.
         for (size_t keep = covers.size(); keep > 0; --keep) {
             covers.resize(keep);
@@ -191,8 +211,195 @@ void SdlRenderContext::findCovers() {
         }
         if (parts.size() > MAX_PIECES || area - areaOf(parts) < std::max(MIN_SAVED_PIXELS, area / 10)) continue;
         pieceSpan_[size_t(k)] = {int(pieces_.size()), int(parts.size())};
-        pieces_.insert(pieces_.end(), parts.begin(), parts.end());
+        cut_[size_t(k)] = 1;
+        for (const SDL_Rect& p : parts) pieces_.push_back(Piece{p, false});
     }
+}
+
+namespace {
+// Pictures at least this large (pixels) are looked at row by row.
+constexpr long MIN_BANDED_PIXELS = 32768;
+// At most this many pieces a picture.
+constexpr size_t MAX_BAND_PIECES = 48;
+// What a scissored call costs, in blended pixels, and what an unblended
+// pixel costs against a blended one (llvmpipe, one thread).
+constexpr long CALL_PIXELS = 460;
+constexpr float UNBLENDED = 0.84f;
+// An opaque middle narrower than this is drawn blended with its band.
+constexpr int MIN_OPAQUE_RUN = 32;
+} // namespace
+
+void SdlRenderContext::addPixelRows(Texture* tex, Rect local, const Affine& world, bool opaque) {
+    const std::vector<RowSpan>& spans = tex->rowSpans();
+    const int tw = tex->width(), th = tex->height();
+    if (spans.size() != size_t(th) || tw <= 0 || th <= 0) return;
+    const SDL_FPoint a = toPixels(world.apply({local.minX(), local.maxY()}));
+    const SDL_FPoint b = toPixels(world.apply({local.maxX(), local.minY()}));
+    const float X0 = a.x, Y0 = a.y, X1 = b.x, Y1 = b.y;
+    if (!(X1 > X0 && Y1 > Y0)) return;
+    if (double(X1 - X0) * double(Y1 - Y0) < double(MIN_BANDED_PIXELS)) return;
+    const float sx = (X1 - X0) / float(tw), sy = (Y1 - Y0) / float(th);
+    const int pyA = std::max(0, int(std::floor(Y0))), pyB = std::min(outH_, int(std::ceil(Y1)) + 1);
+    const int boxX0 = std::max(0, int(std::floor(X0))), boxX1 = std::min(outW_, int(std::ceil(X1)) + 1);
+    if (pyB <= pyA || boxX1 <= boxX0) return;
+    Draw& d = draws_.back();
+    d.r0 = int(rows_.size());
+    d.ry0 = pyA;
+    for (int py = pyA; py < pyB; ++py) {
+        const float centre = float(py) + 0.5f;
+        // Linear filtering reads the two texel rows round the sample; one
+        // more each side is the margin for rounding.
+        const int r = int(std::floor((centre - Y0) / sy - 0.5f));
+        const int ra = std::clamp(r - 1, 0, th - 1), rb = std::clamp(r + 2, 0, th - 1);
+        int va = tw, vb = 0, oa = 0, ob = tw;
+        for (int t = ra; t <= rb; ++t) {
+            const RowSpan& rs = spans[size_t(t)];
+            if (rs.visible1 > rs.visible0) {
+                va = std::min(va, rs.visible0);
+                vb = std::max(vb, rs.visible1);
+            }
+            oa = std::max(oa, rs.opaque0);
+            ob = std::min(ob, rs.opaque1);
+        }
+        PixelRow row{0, 0, 0, 0};
+        if (vb > va) {
+            row.v0 = std::max(boxX0, int(std::floor(X0 + (float(va) - 1.5f) * sx)) - 1);
+            row.v1 = std::min(boxX1, int(std::ceil(X0 + (float(vb) + 1.5f) * sx)) + 1);
+            if (row.v1 <= row.v0) row.v0 = row.v1 = 0;
+        }
+        // Opaque only where the sample and its neighbours read opaque texels
+        // and the pixel lies a pixel inside the quad.
+        if (opaque && ob - oa >= 4 && centre >= Y0 + 1 && centre <= Y1 - 1) {
+            row.o0 = std::max(int(std::ceil(X0)) + 1, int(std::ceil(X0 + (float(oa) + 1.5f) * sx)) + 1);
+            row.o1 = std::min(int(std::floor(X1)) - 1, int(std::floor(X0 + (float(ob) - 1.5f) * sx)) - 1);
+            row.o0 = std::max(row.o0, row.v0);
+            row.o1 = std::min(row.o1, row.v1);
+            if (row.o1 <= row.o0) row.o0 = row.o1 = 0;
+        }
+        rows_.push_back(row);
+    }
+    d.rn = int(rows_.size()) - d.r0;
+}
+
+bool SdlRenderContext::hiddenBy(const Draw& d, const Draw& later) const {
+    if (later.rn <= 0) return false;
+    for (int i = 0; i < d.rn; ++i) {
+        const PixelRow& r = rows_[size_t(d.r0 + i)];
+        if (r.v1 <= r.v0) continue;
+        const int j = d.ry0 + i - later.ry0;
+        if (j < 0 || j >= later.rn) return false;
+        const PixelRow& o = rows_[size_t(later.r0 + j)];
+        if (o.o1 <= o.o0 || o.o0 > r.v0 || o.o1 < r.v1) return false;
+    }
+    return true;
+}
+
+bool SdlRenderContext::bandPieces(const Draw& d, const std::vector<SDL_Rect>& covers, std::vector<Piece>& out,
+                                  bool& cut) {
+    // Rows go in chunks of a few; the bands are the cheapest cut of the
+    // chunks into runs, each run costing its pixels (the opaque middle at the
+    // unblended rate) and its calls.
+    constexpr int CHUNK = 4;
+    std::vector<Band>& chunks = chunkScratch_;
+    chunks.clear();
+    for (int i = 0; i < d.rn; i += CHUNK) {
+        Band c{d.ry0 + i, d.ry0 + std::min(d.rn, i + CHUNK), outW_, 0, 0, outW_, true};
+        for (int k = i; k < std::min(d.rn, i + CHUNK); ++k) {
+            const PixelRow& r = rows_[size_t(d.r0 + k)];
+            if (r.v1 > r.v0) {
+                c.v0 = std::min(c.v0, r.v0);
+                c.v1 = std::max(c.v1, r.v1);
+                c.empty = false;
+            }
+            c.o0 = std::max(c.o0, r.o0);
+            c.o1 = std::min(c.o1, r.o1);
+        }
+        if (c.o1 - c.o0 < MIN_OPAQUE_RUN) c.o0 = c.o1 = 0;
+        chunks.push_back(c);
+    }
+    const int n = int(chunks.size());
+    auto merged = [](Band a, const Band& b) {
+        if (b.empty) {
+            a.y1 = std::max(a.y1, b.y1);
+            a.y0 = std::min(a.y0, b.y0);
+            return a;
+        }
+        if (a.empty) {
+            Band c = b;
+            c.y0 = std::min(a.y0, b.y0);
+            c.y1 = std::max(a.y1, b.y1);
+            return c;
+        }
+        Band c{std::min(a.y0, b.y0), std::max(a.y1, b.y1), std::min(a.v0, b.v0), std::max(a.v1, b.v1),
+               std::max(a.o0, b.o0), std::min(a.o1, b.o1), false};
+        if (c.o1 - c.o0 < MIN_OPAQUE_RUN) c.o0 = c.o1 = 0;
+        return c;
+    };
+    auto cost = [](const Band& b) {
+        if (b.empty) return 0.0;
+        const double h = double(b.y1 - b.y0), ow = double(b.o1 - b.o0);
+        const double calls = ow > 0 ? 3 : 1;
+        return h * (double(b.v1 - b.v0) - ow) + h * ow * double(UNBLENDED) + calls * double(CALL_PIXELS);
+    };
+    std::vector<double>& best = bestScratch_;
+    std::vector<int>& from = fromScratch_;
+    best.assign(size_t(n) + 1, 0);
+    from.assign(size_t(n) + 1, 0);
+    for (int j = 1; j <= n; ++j) {
+        Band b = chunks[size_t(j - 1)];
+        best[size_t(j)] = best[size_t(j - 1)] + cost(b);
+        from[size_t(j)] = j - 1;
+        for (int i = j - 2; i >= 0; --i) {
+            b = merged(b, chunks[size_t(i)]);
+            const double c = best[size_t(i)] + cost(b);
+            if (c < best[size_t(j)]) {
+                best[size_t(j)] = c;
+                from[size_t(j)] = i;
+            }
+        }
+    }
+    std::vector<Band>& bands = bandScratch2_;
+    bands.clear();
+    for (int j = n; j > 0; j = from[size_t(j)]) {
+        Band b = chunks[size_t(from[size_t(j)])];
+        for (int i = from[size_t(j)] + 1; i < j; ++i) b = merged(b, chunks[size_t(i)]);
+        if (!b.empty) bands.push_back(b);
+    }
+    out.clear();
+    cut = false;
+    std::vector<SDL_Rect>& parts = partScratch_;
+    std::vector<SDL_Rect> near;
+    auto emit = [&](int x0, int x1, int y0, int y1, bool opaque) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect piece{x0, y0, x1 - x0, y1 - y0};
+        near.clear();
+        for (const SDL_Rect& c : covers) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&piece, &c, &in)) near.push_back(in);
+        }
+        if (near.empty()) {
+            out.push_back(Piece{piece, opaque});
+            return;
+        }
+        cut = true;
+        partsOutside(piece, near, parts);
+        for (const SDL_Rect& p : parts) out.push_back(Piece{p, opaque});
+    };
+    for (const Band& b : bands) {
+        if (b.o1 > b.o0) {
+            emit(b.v0, b.o0, b.y0, b.y1, false);
+            emit(b.o0, b.o1, b.y0, b.y1, true);
+            emit(b.o1, b.v1, b.y0, b.y1, false);
+        } else {
+            emit(b.v0, b.v1, b.y0, b.y1, false);
+        }
+    }
+    if (out.size() > MAX_BAND_PIECES) return false;
+    double total = double(CALL_PIXELS) * double(out.size());
+    for (const Piece& p : out) total += double(p.r.w) * double(p.r.h) * (p.opaque ? UNBLENDED : 1.0f);
+    const SDL_Rect box = pixelBox(d);
+    const double before = double(box.w) * double(box.h) + double(CALL_PIXELS);
+    return total + double(MIN_SAVED_PIXELS) < before;
 }
 
 // One draw on its own, in the scissored pieces that findCovers left it (the
@@ -200,7 +407,8 @@ void SdlRenderContext::findCovers() {
 void SdlRenderContext::submit(const Draw& d, int p0, int pn) {
     batchIndices_.assign(indices_.begin() + d.i0, indices_.begin() + d.i0 + d.in);
     for (int p = p0; p < p0 + pn; ++p) {
-        SDL_Rect piece = pieces_[size_t(p)];
+        SDL_Rect piece = pieces_[size_t(p)].r;
+        const bool opaque = pieces_[size_t(p)].opaque && d.tex;
         if (!clips_.empty()) {
             SDL_Rect inside;
             if (!SDL_IntersectRect(&piece, &clips_.back().px, &inside)) continue;
@@ -208,7 +416,10 @@ void SdlRenderContext::submit(const Draw& d, int p0, int pn) {
         }
         if (piece.w <= 0 || piece.h <= 0) continue;
         SDL_RenderSetClipRect(r_, &piece);
+        // The blend mode goes with each call as it is queued.
+        if (opaque) SDL_SetTextureBlendMode(d.tex, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(r_, d.tex, verts_.data(), int(verts_.size()), batchIndices_.data(), int(batchIndices_.size()));
+        if (opaque) SDL_SetTextureBlendMode(d.tex, SDL_BLENDMODE_BLEND);
         ++batches_;
     }
     applyClip();
@@ -262,14 +473,17 @@ void SdlRenderContext::flush() {
         findCovers();
     } else {
         pieceSpan_.assign(size_t(n), {0, 0});
+        hidden_.assign(size_t(n), 0);
+        cut_.assign(size_t(n), 0);
     }
-    auto covered = [&](int k) { return pieceSpan_[size_t(k)].second > 0; };
+    auto covered = [&](int k) { return pieceSpan_[size_t(k)].second > 0 || hidden_[size_t(k)]; };
     // Runs of one texture in that order are one call each; a draw with a
-    // cover goes on its own.
+    // cover goes on its own, and one that a later draw hides wholly is left out.
     for (int k = 0; k < n;) {
         if (covered(k)) {
-            ++covered_;
-            submit(draws_[size_t(order_[size_t(k)])], pieceSpan_[size_t(k)].first, pieceSpan_[size_t(k)].second);
+            covered_ += cut_[size_t(k)];
+            if (!hidden_[size_t(k)])
+                submit(draws_[size_t(order_[size_t(k)])], pieceSpan_[size_t(k)].first, pieceSpan_[size_t(k)].second);
             ++k;
             continue;
         }
@@ -286,6 +500,7 @@ void SdlRenderContext::flush() {
     indices_.clear();
     draws_.clear();
     hull_.clear();
+    rows_.clear();
 }
 
 // An order of the draws in which every two that touch keep their order, and
@@ -390,6 +605,8 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
     }
     addDraw(t, i0, hull, hn);
     if (tint.a == 255 && shortcuts_) markOpaquePart(tex, texRect, local, world, flipX, flipY);
+    if (shortcuts_ && lastDrawn_ && whole && !flipX && !flipY && world.b == 0 && world.c == 0)
+        addPixelRows(tex, local, world, tint.a == 255);
 }
 
 // The part of a drawn picture where every sample reads opaque pixels only:

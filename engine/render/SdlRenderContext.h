@@ -15,6 +15,12 @@
 //   opaquely whatever lies beneath (a picture's fully opaque rectangle, drawn
 //   unturned at full opacity): the draw is made in bands round that rectangle
 //   with the scissor, which only leaves pixels out and never changes one.
+// - A large picture drawn unturned (a board, a card) is made in scissored
+//   bands found from its rows: the clear sides of each band are left out (a
+//   clear sample blends to the same bytes) and its opaque middle is drawn
+//   without blending (an opaque sample blends to itself), which costs the
+//   rasteriser less; one that a later picture's opaque rows hide wholly is
+//   left out.
 #include "engine/Renderer.h"
 
 #include <SDL.h>
@@ -68,6 +74,26 @@ private:
         float x0, y0, x1, y1;   // the polygon's box
         // Pixels [ox0, ox1) x [oy0, oy1) that this draw paints opaquely.
         int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+        // A large picture's pixel rows [ry0, ry0 + rn), rows_[r0...]: where
+        // it can change pixels and where it paints them opaquely (rn 0: unknown).
+        int r0 = 0, rn = 0, ry0 = 0;
+    };
+    // One pixel row of a large picture: [v0, v1) may change, [o0, o1) is
+    // painted opaquely whatever lies beneath.
+    struct PixelRow {
+        int v0, v1, o0, o1;
+    };
+    // A scissored piece of a draw; `opaque`: every pixel of it is painted
+    // opaquely, so it is drawn without blending (the same bytes, less work).
+    struct Piece {
+        SDL_Rect r;
+        bool opaque;
+    };
+    // Pixel rows [y0, y1) of a large picture: [v0, v1) may change, [o0, o1)
+    // is painted opaquely (empty: none); `empty`, no row changes a pixel.
+    struct Band {
+        int y0, y1, v0, v1, o0, o1;
+        bool empty;
     };
     // Records the draw whose indices were added since `i0`, with its hull.
     void addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn);
@@ -77,6 +103,17 @@ private:
     // into the rectangle of corners `a` and `b` (pixels), less a pixel's margin.
     void setOpaquePixels(SDL_FPoint a, SDL_FPoint b);
     void markOpaquePart(Texture* tex, Rect texRect, Rect local, const Affine& world, bool flipX, bool flipY);
+    // For a large unturned picture, the last draw's pixel rows from the
+    // picture's row spans, grown by the filter's reach (clear) or shrunk by it
+    // (opaque) and by a pixel's margin.
+    void addPixelRows(Texture* tex, Rect local, const Affine& world, bool opaque);
+    // The last draw's rows as bands: pieces that leave out its clear sides and
+    // draw its opaque middles unblended, less `covers`; false when that does
+    // not pay for the extra calls.
+    // `cut`: a cover took a part out.
+    bool bandPieces(const Draw& d, const std::vector<SDL_Rect>& covers, std::vector<Piece>& out, bool& cut);
+    // Whether a later draw's opaque rows hold every pixel row of `d`.
+    bool hiddenBy(const Draw& d, const Draw& later) const;
     // For each position of order_, the pieces of its draw that later draws do
     // not cover, when leaving the rest out is worth the extra calls.
     void findCovers();
@@ -100,7 +137,14 @@ private:
     // Working space of orderByTexture, kept between frames.
     std::vector<int> order_, waits_, seen_;
     std::vector<std::pair<int, int>> pieceSpan_;   // per order position: first piece, count
-    std::vector<SDL_Rect> pieces_, coverScratch_, partScratch_;
+    std::vector<char> hidden_;                     // per order position: a later draw hides it
+    std::vector<char> cut_;                        // ... or paints over a part left out
+    std::vector<Piece> pieces_, bandScratch_;
+    std::vector<SDL_Rect> coverScratch_, partScratch_;
+    std::vector<PixelRow> rows_;
+    std::vector<Band> chunkScratch_, bandScratch2_;
+    std::vector<double> bestScratch_;
+    std::vector<int> fromScratch_;
     std::vector<std::vector<int>> after_, grid_;
     std::set<int> ready_;
     std::vector<Clip> clips_;

@@ -8,6 +8,7 @@
 #include "engine/render/OpaqueRect.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace eng;
@@ -26,14 +27,15 @@ struct ShortcutsTest : media_test::MediaTest {
         draw();
         const int batches = Display::get()->lastFrameBatches();
         covered = Display::get()->lastFrameCovered();
-        // A covered draw is made in at most 16 scissored pieces.
-        EXPECT_LE(batches, plainBatches + 16 * covered) << what;
+        // A draw is made in at most 48 scissored pieces (16 round covers).
+        EXPECT_LE(batches, 48 * plainBatches) << what;
         size_t differ = 0;
         for (size_t i = 0; i < plain.size(); ++i) differ += plain[i] != rgba_[i];
         EXPECT_EQ(differ, 0u) << what << ": bytes differ";
         saved = plainBatches - batches;
+        this->batches = batches;
     }
-    int saved = 0, covered = 0;
+    int saved = 0, covered = 0, batches = 0;
 };
 
 ColorRect* fullScreen(Color4B c)
@@ -145,7 +147,112 @@ TEST_F(ShortcutsTest, ReorderedDrawsLeaveEveryPixelAsItWas)
     EXPECT_GT(savedInSparse, 300) << "sparse scenes draw in far fewer batches";
 }
 
+// A board's shape: a large hexagon, clear round it, soft at its edges, opaque
+// inside but for a half-clear slot, over a scene. Drawn unturned it is made in
+// bands that leave out its clear sides and draw its opaque middle unblended;
+// a smaller one that a larger opaque one covers is left out; turned, flipped,
+// faded or clipped it must come out the same too.
+TEST_F(ShortcutsTest, LargePicturesInBandsAndWhollyHiddenOnesLeftOutWithoutChangingAPixel)
+{
+    media_test::writePng(dir_, "scene.png", 120, 200, [](int x, int y) {
+        return Color4B{uint8_t(x * 2), uint8_t(y), uint8_t(255 - x), uint8_t(150 + (x + y) % 100)};
+    });
+    auto hexagon = [](float w, float h) {
+        return [w, h](int x, int y) {
+            // Flat-top hexagon: inside when |dy| <= h/2 and |dx| + |dy| / sqrt(3) <= w/2.
+            const float dx = std::abs(float(x) + 0.5f - w / 2), dy = std::abs(float(y) + 0.5f - h / 2);
+            const float d = std::max(dy - h / 2, dx + dy / 1.7320508f - w / 2);
+            const bool slot = std::abs(dx - w / 4) < 6 && dy < 8;
+            const float a = std::clamp(1.5f - d, 0.0f, 1.0f) * (slot ? 0.5f : 1.0f);
+            return Color4B{uint8_t(60 + x % 50), uint8_t(70 + y % 40), 90, uint8_t(a * 255)};
+        };
+    };
+    media_test::writePng(dir_, "board.png", 177, 154, hexagon(177, 154));
+    media_test::writePng(dir_, "board2.png", 212, 184, hexagon(212, 184));
+    struct Case {
+        const char* what;
+        float scale, rotation;
+        bool flip, clip, second;
+        uint8_t opacity;
+        bool leavesOut;   // the smaller board under the larger one
+    } cases[] = {
+        {"at an odd scale", 3.71f, 0, false, false, false, 255, false},
+        {"magnified a little", 1.13f, 0, false, false, false, 255, false},
+        {"at part opacity", 3.71f, 0, false, false, false, 200, false},
+        {"under a clip", 3.3f, 0, false, true, false, 255, false},
+        {"flipped", 3.71f, 0, true, false, false, 255, false},
+        {"turned", 3.0f, 7, false, false, false, 255, false},
+        {"under a larger opaque board", 3.1f, 0, false, false, true, 255, true},
+        {"under a larger faded board", 3.1f, 0, false, false, true, 254, false},
+    };
+    for (const Case& c : cases) {
+        Scene* sc = newScene();
+        Node* root = sc;
+        if (c.clip) {
+            ClipRect* clip = ClipRect::create({600, 900});
+            clip->setPosition(360, 640);
+            sc->addChild(clip);
+            root = Node::create();
+            root->setPosition(-60, -190);
+            clip->addChild(root);
+        }
+        Sprite* back = Sprite::create("scene.png");
+        back->setPosition(350, 630);
+        back->setScale(5.7f);
+        root->addChild(back);
+        Sprite* board = Sprite::create("board.png");
+        board->setPosition(361.37f, 655.61f);
+        board->setScale(c.scale);
+        board->setRotation(c.rotation);
+        board->setFlippedX(c.flip);
+        board->setFlippedY(c.flip);
+        board->setOpacity(c.second ? 255 : c.opacity);
+        root->addChild(board);
+        root->addChild(gem(dir_, 300, 500));   // something between the two boards
+        if (c.second) {
+            Sprite* over = Sprite::create("board2.png");
+            over->setPosition(361.37f, 655.61f);
+            over->setScale(c.scale);
+            over->setOpacity(c.opacity);
+            root->addChild(over);
+        }
+        root->addChild(gem(dir_, 420, 700));   // and on top
+        expectSameFrames(c.what);
+        // The scene under an unturned opaque board is cut round it anyway.
+        if (c.leavesOut) EXPECT_GE(covered, 2) << c.what << ": the scene and the smaller board";
+        if (c.rotation != 0) EXPECT_EQ(covered, 0) << c.what;
+        if (c.scale > 3 && c.rotation == 0 && !c.flip) EXPECT_GT(batches, 8) << c.what << ": made in bands";
+    }
+}
+
 } // namespace
+
+TEST(RowSpans, FindTheVisiblePartAndTheLongestOpaqueRunOfEachRow)
+{
+    // '#' opaque, '+' half, '.' clear; one row each.
+    struct Case {
+        const char* what;
+        const char* row;
+        RowSpan expected;
+    } cases[] = {
+        {"all clear", "......", {0, 0, 0, 0}},
+        {"all opaque", "######", {0, 6, 0, 6}},
+        {"soft edges", ".+##+.", {1, 5, 2, 4}},
+        {"the longer of two runs", "#+###.", {0, 5, 2, 5}},
+        {"half only", "..++..", {2, 4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const int w = int(std::strlen(c.row));
+        std::vector<uint8_t> px(size_t(w) * 4, 0);
+        for (int i = 0; i < w; ++i) px[size_t(i) * 4 + 3] = c.row[i] == '#' ? 255 : c.row[i] == '+' ? 128 : 0;
+        const std::vector<RowSpan> rows = rowSpans(px.data(), w, 1, w * 4);
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(rows[0].visible0, c.expected.visible0) << c.what;
+        EXPECT_EQ(rows[0].visible1, c.expected.visible1) << c.what;
+        EXPECT_EQ(rows[0].opaque0, c.expected.opaque0) << c.what;
+        EXPECT_EQ(rows[0].opaque1, c.expected.opaque1) << c.what;
+    }
+}
 
 TEST(OpaqueRect, FindsTheLargestFullyOpaqueRectangle)
 {
