@@ -83,7 +83,8 @@ inline GameScene* fullBoard(int side)
 // a straight five held over it, its shadows on the hole and the lines it
 // would complete shrunk and highlighted (three lines through each of its
 // cells). Null when the piece does not fit there; endDrag lets it go.
-inline GameScene* fullBoardDrag(int side)
+// `finger`, when given, gets where the finger is (world points).
+inline GameScene* fullBoardDrag(int side, eng::Vec2* finger = nullptr)
 {
     GameScene* g = startBoard(side);
     const int codes[3] = {800, 802, 100};
@@ -97,9 +98,10 @@ inline GameScene* fullBoardDrag(int side)
     eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
     const Block* piece = g->getTray(0);
     const eng::Vec2 target = GameScene::index2pos({0, 0, 0});
-    const eng::Vec2 finger = target - piece->cell(0)->getPosition() - eng::Vec2(0, 200);
+    const eng::Vec2 at = g->convertToWorldSpace(target - piece->cell(0)->getPosition() - eng::Vec2(0, 200));
     ev->touchBegan(g->convertToWorldSpace(piece->home));
-    ev->touchMoved(g->convertToWorldSpace(finger));
+    ev->touchMoved(at);
+    if (finger) *finger = at;
     if (!g->getDragged() || !g->getDragged()->shadow(0)->isVisible()) return nullptr;
     return g;
 }

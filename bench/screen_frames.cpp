@@ -349,6 +349,34 @@ void BM_Screen_FullBoardDrag(benchmark::State& state)
 }
 BENCHMARK(BM_Screen_FullBoardDrag)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same drag with the finger sweeping on and off the open row every
+// frame: the highlights come and go, so the board under the tray changes in
+// every frame and none comes from a kept picture (the worst frame of a drag).
+void BM_Screen_FullBoardDragAcross(benchmark::State& state)
+{
+    if (!openDisplay(state)) return;
+    const int side = int(state.range(0));
+    eng::Vec2 over;
+    if (!fullBoardDrag(side, &over)) {
+        state.SkipWithError("the piece does not fit");
+        closeDisplay();
+        return;
+    }
+    eng::EventDispatcher* ev = eng::Director::get()->getEventDispatcher();
+    const eng::Vec2 off = over + eng::Vec2(0, 150);
+    bool on = true;
+    int fromPicture = 0;
+    timeFrames(state, false, "full-board-drag-across-" + std::to_string(side), [&] {
+        fromPicture += eng::Display::get()->lastFrameFromPicture();
+        on = !on;
+        ev->touchMoved(on ? over : off);
+    });
+    state.counters["from_picture"] = fromPicture;
+    endDrag();
+    closeDisplay();
+}
+BENCHMARK(BM_Screen_FullBoardDragAcross)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

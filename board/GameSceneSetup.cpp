@@ -230,6 +230,13 @@ void GameScene::drawSharedUI()
         addChild(area, 10);
         trayAreas[i] = area;
     }
+
+    // The board, its cells and the top bar stand still through most frames
+    // (a piece in the finger moves above them): the display keeps what is
+    // drawn before the tray as one picture while it comes out the same.
+    eng::Node* beneathTray = eng::Node::create();
+    beneathTray->setBeneathMark(eng::Node::BeneathMark::Before);
+    addChild(beneathTray, 19);
 }
 
 void GameScene::drawEndlessTopMenu()
