@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,12 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     const int perRelay = (2 * matches) / relays + 64;
+    // Large runs: hosts of about 1,000 peers (each service of a host walks all
+    // of its peers), the same for the echo relay; one relay alone gets two I/O
+    // threads for them (the echo relay has its one thread, and its CPU is beside it).
+    const std::vector<std::string> hosts =
+        matches >= 10000 ? std::vector<std::string>{"--hosts", std::to_string(std::max(1, perRelay / 1000))} : std::vector<std::string>{};
+    const bool io = relays == 1 && matches >= 10000;
     std::string targets, pids;
     std::vector<long> idle;
     for (int r = 0; r < relays; ++r) {
@@ -128,9 +135,11 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
         if (echo) args = {TESS_LOADGEN, "echo", "--listen", "127.0.0.1:0", "--max-peers", std::to_string(perRelay)};
         else {
             args = {TESS_MATCH_SERVER, "--listen", "127.0.0.1:0", "--max-peers", std::to_string(perRelay), "--stop-after", "900"};
+            if (io) args.insert(args.end(), {"--io-threads", "2"});
             if (pace == "closed") args.insert(args.end(), {"--flood-rate", "10000000", "--flood-burst", "10000000"});
             if (!redisAddress.empty()) args.insert(args.end(), {"--redis", redisAddress});
         }
+        args.insert(args.end(), hosts.begin(), hosts.end());
         if (!procs[size_t(r)].start(pinned("TESS_RELAY_CPUS", args))) { why = "a relay did not start"; return false; }
         const int port = procs[size_t(r)].port();
         if (!port) { why = "a relay did not say its port"; return false; }
@@ -161,7 +170,7 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
 void BM_Relay(benchmark::State& state, int relays, const std::string& pace)
 {
     const int matches = int(state.range(0));
-    const double seconds = matches >= 10000 ? 20 : 10;
+    const double seconds = matches >= 10000 ? 15 : 10;
     for (auto _ : state) {
         Figures echo, match;
         std::string why;

@@ -17,7 +17,7 @@ HostLayout hostLayout(size_t maxPeers, int hosts)
     // The kernel spreads the clients over the hosts by their address, so
     // each gets a margin over its even share.
     const size_t share = (maxPeers + l.count - 1) / l.count;
-    l.perHost = std::min<size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, l.count == 1 ? share + 16 : share + share / 4 + 16);
+    l.perHost = std::min<size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, l.count == 1 ? share + 16 : share + share / 2 + 64);
     return l;
 }
 
@@ -88,6 +88,7 @@ bool RelayService::open(const RelayOptions& o, MatchServer::LogFn log, std::stri
     const uint32_t seed = o.seed ? o.seed : uint32_t(MatchService::nowMs() * 2654435761u) | 1u;
     server_ = std::make_unique<MatchServer>(*this, limits, seed, std::move(log));
     lastTick_ = MatchService::nowMs();
+    if (o.ioThreads > 0) startIo(o.ioThreads);
     if (!o.redis.empty() && !openCluster(o, error)) {
         close();
         return false;
@@ -113,13 +114,16 @@ void RelayService::close()
         // Let the refusals go out and the disconnects be acknowledged, briefly.
         const uint64_t until = MatchService::nowMs() + 200;
         while (!routes_.empty() && MatchService::nowMs() < until) {
-            for (ENetHost* h : hosts_) enet_host_flush(h);
+            if (!io_.empty()) handOutIo();
+            else for (ENetHost* h : hosts_) enet_host_flush(h);
             if (ws_) ws_->flush();
             if (clustered_) flushLinks();
             pump(true, 20);
         }
-        for (ENetHost* h : hosts_) enet_host_flush(h);
+        if (!io_.empty()) handOutIo();
+        else for (ENetHost* h : hosts_) enet_host_flush(h);
     }
+    stopIo();
     closeCluster();
     if (ws_) ws_->stop();
     ws_.reset();
@@ -142,6 +146,7 @@ void RelayService::service(uint32_t timeoutMs)
         if (clustered_) serviceCluster(now);
     }
     if (clustered_) flushLinks();
+    if (!io_.empty()) handOutIo();
     for (size_t i = 0; i < hosts_.size(); ++i)
         if (dirty_[i]) {
             enet_host_flush(hosts_[i]);
@@ -154,10 +159,13 @@ void RelayService::pump(bool wait, uint32_t timeoutMs)
 {
     std::vector<pollfd>& fds = fds_;
     fds.clear();
-    for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
+    if (!io_.empty()) fds.push_back({ioWake_, POLLIN, 0});
+    else
+        for (ENetHost* h : hosts_) fds.push_back({h->socket, POLLIN, 0});
     if (ws_) fds.push_back({ws_->wakeFd(), POLLIN, 0});
     if (clustered_) clusterPollFds(fds);
     ::poll(fds.data(), fds.size(), wait ? int(timeoutMs) : 0);
+    if (!io_.empty()) takeIo(MatchService::nowMs());
     // A host is serviced when its socket has something, and every host every
     // few milliseconds for ENet's own acknowledgements, resends and pings:
     // servicing one walks all its peers, which at thousands of connections
@@ -165,7 +173,7 @@ void RelayService::pump(bool wait, uint32_t timeoutMs)
     const uint64_t now = MatchService::nowMs();
     const bool sweep = now - sweptAt_ >= 5;
     if (sweep) sweptAt_ = now;
-    for (size_t i = 0; i < hosts_.size(); ++i) {
+    for (size_t i = 0; io_.empty() && i < hosts_.size(); ++i) {
         if (!sweep && !(fds[i].revents & POLLIN)) continue;
         ENetEvent e;
         int got = enet_host_service(hosts_[i], &e, 0);
@@ -303,6 +311,10 @@ void RelayService::deliver(PeerId id, const uint8_t* data, size_t length)
         send(id, data, length);
         return;
     }
+    if (r.conn) {
+        ioCommand(r, 0, data, length);
+        return;
+    }
     if (!r.enet) return;
     ENetPacket* packet = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(r.enet, 0, packet) != 0) enet_packet_destroy(packet);
@@ -314,6 +326,7 @@ void RelayService::hangUp(PeerId id)
     auto it = routes_.find(id);
     if (it == routes_.end() || it->second.link) return;
     if (it->second.ws) ws_->close(it->second.ws);
+    else if (it->second.conn) ioCommand(it->second, 1, nullptr, 0);
     else if (it->second.enet) enet_peer_disconnect_later(it->second.enet, 0);
 }
 

@@ -2,8 +2,8 @@
 // tessarinth-match on the network: the rules (MatchServer) behind several
 // ENet hosts that share one UDP port (one host addresses at most 4,095
 // peers), and optionally a WebSocket listener for clients that cannot send
-// UDP. Everything but the WebSocket library's own thread runs on the thread
-// that calls service().
+// UDP. The rules, the links and the queue run on the thread that calls
+// service(); so do the ENet hosts, unless I/O threads serve them.
 //
 // The game's in-process opponent service keeps using MatchService (one ENet
 // host, no other libraries); this is the standalone server's transport.
@@ -39,6 +39,9 @@ struct RelayOptions {
     // reach each other on their link address (empty: the listening address, any free port).
     std::string redis;
     std::string link;
+    // Threads that serve the ENet hosts (each its share of them) and hand
+    // packets to the rules' thread; 0: the rules' thread serves them itself.
+    int ioThreads = 0;
 };
 
 // Peers one ENet host takes at most (its protocol numbers them in 12 bits),
@@ -85,7 +88,9 @@ private:
         size_t host = 0;           // index into hosts_
         uint32_t ws = 0;
         uint32_t link = 0, ref = 0;   // a peer connected to another relay
+        uint32_t conn = 0;         // its connection number on an I/O thread
     };
+    struct IoThread;
     struct Link {
         int fd = -1;
         std::string relay;         // the other relay's id
@@ -139,6 +144,20 @@ private:
     void linkSend(uint32_t id, const LinkFrame& f);
     void flushLinks();
     uint64_t wallMs() const;
+
+    // I/O threads (RelayIo.cpp): each serves its share of hosts_.
+    void startIo(int threads);
+    void stopIo();
+    void takeIo(uint64_t now);
+    void handOutIo();
+    void ioCommand(const Route& r, uint8_t kind, const uint8_t* data, size_t length);
+    struct IoDelete {
+        void operator()(IoThread* t) const;
+    };
+    std::vector<std::unique_ptr<IoThread, IoDelete>> io_;
+    std::vector<size_t> ioOfHost_;
+    int ioWake_ = -1;                                    // an I/O thread has something for the rules
+    std::unordered_map<uint32_t, PeerId> byConn_;
 
     std::vector<_ENetHost*> hosts_;
     std::vector<bool> dirty_;

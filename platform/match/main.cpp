@@ -35,6 +35,7 @@ const char* const USAGE =
     "  --link ADDR:PORT       where other relays reach this one (default: the --listen address, any free port)\n"
     "  --max-peers N          connections at once (default 4000; past 4000 takes several ENet hosts)\n"
     "  --hosts N              ENet hosts sharing the UDP port (default: 4000 connections each)\n"
+    "  --io-threads N         threads that serve the ENet hosts, each its share (default 0: the rules' thread)\n"
     "  --peer-timeout MS      drop a peer that stops answering after MS (default 10000)\n"
     "  --flood-rate N         messages a second a client may keep sending (default 50)\n"
     "  --flood-burst N        messages a client may send at once (default 100)\n"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         else if (a == "--link" && i + 1 < argc) o.link = argv[++i];
         else if (a == "--max-peers") { value(2, 64 * double(match::PEERS_PER_HOST), v); o.limits.maxPeers = size_t(v); }
         else if (a == "--hosts") { value(1, 64, v); o.hosts = int(v); }
+        else if (a == "--io-threads") { value(0, 64, v); o.ioThreads = int(v); }
         else if (a == "--ws-port") { value(0, 65535, v); o.wsPort = int(v); }
         else if (a == "--peer-timeout") { value(500, 120000, v); o.peerTimeoutMs = uint32_t(v); }
         else if (a == "--flood-rate") { value(1, 1e7, v); o.limits.floodRate = v; }

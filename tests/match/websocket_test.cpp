@@ -79,11 +79,14 @@ bool until(RelayService& service, std::vector<EnetSide*> enet, std::vector<WsSid
 struct Relay {
     std::vector<std::string> log;   // before the service: it logs while it closes
     RelayService service;
-    Relay()
+    // With I/O threads, over three hosts so that both threads serve some.
+    explicit Relay(int ioThreads = 0)
     {
         RelayOptions o;
         o.port = 0;
         o.wsPort = 0;
+        o.ioThreads = ioThreads;
+        if (ioThreads) o.hosts = 3;
         std::string error;
         EXPECT_TRUE(service.open(o, [this](const std::string& l) { log.push_back(l); }, error)) << error;
     }
@@ -108,9 +111,11 @@ const uint8_t MOVE2[13] = {3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 6};   // the sing
 
 } // namespace
 
-TEST(MatchWebSocket, AnEnetPlayerAndAWebSocketPlayerPlayOneMatch)
+namespace {
+
+void playOneMatch(int ioThreads)
 {
-    Relay relay;
+    Relay relay(ioThreads);
     ASSERT_TRUE(relay.service.isOpen());
     EnetSide a;
     WsSide b;
@@ -178,6 +183,14 @@ TEST(MatchWebSocket, AnEnetPlayerAndAWebSocketPlayerPlayOneMatch)
     ASSERT_NE(c.last(S_REFUSED), nullptr);
     EXPECT_EQ(c.last(S_REFUSED)->flag, REFUSE_SHUTDOWN);
 }
+
+} // namespace
+
+TEST(MatchWebSocket, AnEnetPlayerAndAWebSocketPlayerPlayOneMatch) { playOneMatch(0); }
+
+// The same match with the ENet hosts served by I/O threads: connects, events
+// both ways, a drop and the shutdown all cross between the threads.
+TEST(MatchWebSocket, TheSameMatchWithIoThreads) { playOneMatch(2); }
 
 TEST(MatchWebSocket, BrokenFramesCloseOnlyTheirOwnConnection)
 {

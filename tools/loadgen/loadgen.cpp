@@ -826,13 +826,22 @@ int runLoad(const Options& o)
     std::vector<double> cpu0(o.watch.size());
     double self0 = 0;
     bool setUp = false, measuring = false, ok = true;
+    uint64_t unstartedWas = botCount, changedAt = started, neverStarted = 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     while (!stopping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const uint64_t t = nowUs();
         if (sum(&Worker::failed)) { ok = false; break; }
-        if (!setUp && sum(&Worker::unstarted) == 0) {
+        const uint64_t unstarted = sum(&Worker::unstarted);
+        if (unstarted != unstartedWas) unstartedWas = unstarted, changedAt = t;
+        // A client that never got a partner (through an echo relay, one whose
+        // would-be partner failed to connect) stops nobody: after 10 s with no
+        // progress the run goes on, and says how many.
+        const bool stalled = unstarted > 0 && unstarted < botCount / 100 + 4 && t - changedAt > 10'000'000;
+        if (!setUp && (unstarted == 0 || stalled)) {
             setUp = true;
+            neverStarted = unstarted;
+            if (stalled) std::fprintf(stderr, "loadgen: %llu clients never started a match\n", (unsigned long long)unstarted);
             windowStart = t + uint64_t(o.warmup * 1e6);
             windowEnd = windowStart + uint64_t(o.seconds * 1e6);
             run.windowEnd = windowEnd;
@@ -878,10 +887,10 @@ int runLoad(const Options& o)
     std::sort(latency.begin(), latency.end());
     auto pct = [&](double q) { return latency.empty() ? 0.0 : latency[std::min(latency.size() - 1, size_t(q * double(latency.size())))]; };
     std::printf("matches=%d clients=%zu ws_clients=%llu threads=%zu playing_at_end=%llu seconds=%.2f events=%llu events_per_s=%.0f "
-                "median_us=%.0f p99_us=%.0f unmeasured=%llu server_cpu_s=%.3f cpu_ms_per_1000_events=%.3f server_rss_kb=%ld "
+                "never_started=%llu median_us=%.0f p99_us=%.0f unmeasured=%llu server_cpu_s=%.3f cpu_ms_per_1000_events=%.3f server_rss_kb=%ld "
                 "loadgen_cpu_s=%.3f games_finished=%llu refused=%llu dropped=%llu results=%llu pairings=%llu\n",
                 o.matches, botCount, (unsigned long long)ws, threads, (unsigned long long)(playing / 2), seconds,
-                (unsigned long long)events, seconds > 0 ? double(events) / seconds : 0.0, pct(0.5), pct(0.99),
+                (unsigned long long)events, seconds > 0 ? double(events) / seconds : 0.0, (unsigned long long)neverStarted, pct(0.5), pct(0.99),
                 (unsigned long long)unmeasured, cpu, events ? cpu * 1e6 / double(events) : 0.0, rss, self,
                 (unsigned long long)(games / 2), (unsigned long long)refused, (unsigned long long)dropped,
                 (unsigned long long)results, (unsigned long long)(pairings / 2));
