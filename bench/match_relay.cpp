@@ -127,7 +127,9 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
     // threads for them (the echo relay has its one thread, and its CPU is beside it).
     const std::vector<std::string> hosts =
         matches >= 10000 ? std::vector<std::string>{"--hosts", std::to_string(std::max(1, perRelay / 1000))} : std::vector<std::string>{};
-    const bool io = relays == 1 && matches >= 10000;
+    // TESS_RELAY_IO=N sets their number (0: the rules' thread serves the hosts).
+    const char* ioVar = std::getenv("TESS_RELAY_IO");
+    const std::string io = ioVar ? ioVar : relays == 1 && matches >= 10000 ? "2" : "0";
     std::string targets, pids;
     std::vector<long> idle;
     for (int r = 0; r < relays; ++r) {
@@ -135,7 +137,7 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
         if (echo) args = {TESS_LOADGEN, "echo", "--listen", "127.0.0.1:0", "--max-peers", std::to_string(perRelay)};
         else {
             args = {TESS_MATCH_SERVER, "--listen", "127.0.0.1:0", "--max-peers", std::to_string(perRelay), "--stop-after", "900"};
-            if (io) args.insert(args.end(), {"--io-threads", "2"});
+            if (io != "0") args.insert(args.end(), {"--io-threads", io});
             if (pace == "closed") args.insert(args.end(), {"--flood-rate", "10000000", "--flood-burst", "10000000"});
             if (!redisAddress.empty()) args.insert(args.end(), {"--redis", redisAddress});
         }
