@@ -56,7 +56,8 @@ void SettingPopup::drawUI()
     if (Adapter::ump_getConsentOn())
         placeButton(this, content, "res/gdpr/bt_option_gdpr.webp", PRIVACY, {360, 330}, 10);
     eng::Label* version = eng::Label::create(GameManager::getInstance()->getVersionName(), 20);
-    version->setTextColor({0, 0, 0, 255});
+    version->setTextColor(inkColour());   // on the panel: readable at night too
+    version->setName("version");
     version->setPosition(360, 230);
     content->addChild(version, 10);
 }

@@ -24,6 +24,7 @@ SlidePopup* SlidePopup::create()
 bool SlidePopup::init()
 {
     if (!SBPopup::init()) return false;
+    night = nightNow();   // the framed set-up, which takes the theme, is not run
     using namespace menutag;
 
     eng::ColorRect* black = eng::ColorRect::create({0, 0, 0, 255}, eng::DESIGN_SIZE.width, eng::DESIGN_SIZE.height);
@@ -36,21 +37,41 @@ bool SlidePopup::init()
     dimLayer = Button::create(black, [this](Button* b) { callback_btn(b, DIM); });
     dimLayer->setTag(DIM);
     // From the window's bottom left corner, wherever the design canvas sits in it.
-    dimLayer->setPosition(SafeareaManager::getInstance()->getVisibleRect().origin);
+    const eng::Rect window = SafeareaManager::getInstance()->getVisibleRect();
+    restAt = window.origin;
+    dimLayer->setPosition(restAt);
     addChild(dimLayer, 0);
     addButton(dimLayer);
 
-    // The panel takes the touches that land on it, so only the strip closes the menu.
+    // The panel takes the touches that land on it, so only the strip closes the
+    // menu. It comes in from the window's right edge, its words at their design
+    // height; on a taller window its body goes on above and below them.
+    const std::string picture = themed("res/mainmenu/slide.webp");
     Button* panel = nullptr;
-    if (eng::Sprite* picture = eng::Sprite::create("res/mainmenu/slide.webp")) {
-        picture->setAnchorPoint({0, 0});
-        picture->setTag(WHOLE_NODE_TAG);
-        panel = Button::create(picture, Button::Callback());
+    if (eng::Sprite* p = eng::Sprite::create(picture)) {
+        p->setAnchorPoint({0, 0});
+        p->setTag(WHOLE_NODE_TAG);
+        panel = Button::create(p, Button::Callback());
     }
     if (!panel) panel = Button::create(eng::Node::create(), Button::Callback());
-    panel->setPosition(720, 0);
+    panel->setPosition(window.size.width, -window.origin.y);
     dimLayer->addChild(panel, 5);
     addButton(panel);
+    const float below = -window.origin.y, above = window.maxY() - eng::DESIGN_SIZE.height;
+    const float strips[2][2] = {{0, below}, {below + eng::DESIGN_SIZE.height, above}};   // bottom, height
+    for (const auto& strip : strips) {
+        if (strip[1] < 0.5f) continue;
+        eng::Sprite* body = eng::Sprite::create(picture);
+        if (!body) break;
+        body->setTextureRect({0, BODY_ROW, PANEL_WIDTH, 1});   // a row of plain panel, edge shadow included
+        body->setAnchorPoint({0, 0});
+        body->setScaleY(strip[1]);
+        body->setTag(WHOLE_NODE_TAG);
+        Button* b = Button::create(body, Button::Callback());
+        b->setPosition(window.size.width, strip[0]);
+        dimLayer->addChild(b, 5);
+        addButton(b);
+    }
 
     placeButton(this, panel, "res/mainmenu/slide_achieve.webp", ACHIEVEMENTS, {255, 820}, 0);
     placeButton(this, panel, "res/mainmenu/slide_leader.webp", LEADERBOARDS, {255, 655}, 10);
@@ -73,7 +94,7 @@ void SlidePopup::slideIn()
     if (moving) return;
     moving = true;
     dimLayer->runAction(eng::act::sequence(
-        {eng::act::moveTo(SLIDE_TIME, {-PANEL_WIDTH, 0}), eng::act::call([this] { setActionFinish(); })}));
+        {eng::act::moveTo(SLIDE_TIME, {restAt.x - PANEL_WIDTH, restAt.y}), eng::act::call([this] { setActionFinish(); })}));
     dimPicture->runAction(eng::act::fadeTo(SLIDE_TIME, DIM_OPACITY));
 }
 
@@ -82,7 +103,7 @@ void SlidePopup::slideOut()
     if (moving) return;
     moving = true;   // stays set until the popup is gone
     dimLayer->runAction(
-        eng::act::sequence({eng::act::moveTo(SLIDE_TIME, {0, 0}), eng::act::call([this] { closePopup(); })}));
+        eng::act::sequence({eng::act::moveTo(SLIDE_TIME, restAt), eng::act::call([this] { closePopup(); })}));
     dimPicture->runAction(eng::act::fadeTo(SLIDE_TIME, 0));
 }
 

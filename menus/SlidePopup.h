@@ -11,6 +11,8 @@ public:
     static constexpr float PANEL_WIDTH = 510;
     static constexpr float SWIPE_DISTANCE = 200;
     static constexpr uint8_t DIM_OPACITY = 204;
+    // A row of the panel picture (from its top) with nothing but its body.
+    static constexpr float BODY_ROW = 700;
 
     static SlidePopup* create();
     bool init() override;
@@ -34,6 +36,7 @@ private:
 
     bool moving = false;
     bool showingSignOut = false;
+    eng::Vec2 restAt;   // the dimmed strip's place with the panel out: the window's bottom left
     Button* dimLayer = nullptr;
     eng::Node* dimPicture = nullptr;
     Button* signButton = nullptr;

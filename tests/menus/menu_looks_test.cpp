@@ -12,6 +12,7 @@
 #include "menus/MainScene.h"
 #include "menus/MenuDump.h"
 #include "menus/MenusFixture.h"
+#include "menus/SettingPopup.h"
 #include "menus/ShopPopup.h"
 #include "menus/StageSelectScene.h"
 #include "services/StringUtil.h"
@@ -289,6 +290,18 @@ TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
         EXPECT_EQ(has(picturesUnder(g), "res/gdpr/content_notice_night.webp"), night);
         for (SBPopup* p : std::initializer_list<SBPopup*>{a, s, g}) p->removeFromParent();
         frames(1);
+
+        // The settings panel's own words (the version) in the panel's ink.
+        eng::RefPtr<SettingPopup> settings(SettingPopup::create());
+        settings->drawUI();
+        eng::Label* version = nullptr;
+        std::function<void(eng::Node*)> visit = [&](eng::Node* n) {
+            if (auto* l = dynamic_cast<eng::Label*>(n); l && l->getName() == "version") version = l;
+            for (eng::Node* c : n->getChildren()) visit(c);
+        };
+        visit(settings.get());
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->getTextColor().r > 128, night);
     }
 }
 } // namespace

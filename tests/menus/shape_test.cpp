@@ -3,6 +3,7 @@
 // and every button shown is inside the window and takes a touch at its centre.
 #include "app/session/SafeareaManager.h"
 #include "menus/MainScene.h"
+#include "menus/SlidePopup.h"
 #include "menus/StageSelectScene.h"
 #include "stage/GuidePopup.h"
 #include "stage/ItemUseAlertPopup.h"
@@ -234,6 +235,50 @@ TEST_F(ShapeTest, TheStageListReachesDownOnTallWindows)
         }
     }
     EXPECT_LT(StageSelectScene::COVERED_BOTTOM, -80.0f);   // a tall phone gains half a row
+}
+
+// The slide menu comes in from the window's right edge and its panel runs
+// from the window's bottom to its top, whatever the window's shape.
+TEST_F(ShapeTest, TheSlideMenuSpansTheWindowsRightSide)
+{
+    for (const Shape& s : SHAPES) {
+        fit(s.px, s.insets);
+        player().setAttendanceDay(todayKey());
+        eng::Director::get()->reset();
+        run(SceneRegistry::create(SceneId::MAIN));
+        frames(30);
+        tap(sa().designToCanvas({650, 50}, SafeareaManager::Edge::Bottom));   // the bottom bar's "more"
+        seconds(0.5);
+        auto* slide = find<SlidePopup>();
+        ASSERT_NE(slide, nullptr) << s.name;
+        const eng::Rect window = sa().getVisibleRect();
+        EXPECT_EQ(slide->getDimLayer()->getPosition(), eng::Vec2(window.minX() - SlidePopup::PANEL_WIDTH, window.minY())) << s.name;
+        // What the panel draws, strips included, in the popup's space.
+        float low = 1e9f, high = -1e9f, right = -1e9f;
+        int parts = 0;
+        for (eng::Node* c : slide->getDimLayer()->getChildren()) {
+            auto* b = dynamic_cast<Button*>(c);
+            if (!b || !b->getNormal()) continue;
+            const eng::Rect r = b->getNormal()->getBoundingBox();
+            low = std::min(low, b->getPositionY() + r.minY());
+            high = std::max(high, b->getPositionY() + r.maxY());
+            right = std::max(right, b->getPositionX() + r.maxX());
+            ++parts;
+        }
+        EXPECT_EQ(parts, window.size.height > 1281 ? 3 : 1) << s.name;   // the panel, and its body above and below
+        const eng::Vec2 at = slide->getDimLayer()->getPosition();
+        EXPECT_NEAR(at.y + low, window.minY(), 0.5f) << s.name;
+        EXPECT_NEAR(at.y + high, window.maxY(), 0.5f) << s.name;
+        EXPECT_NEAR(at.x + right, window.maxX(), 0.5f) << s.name;
+        // Its buttons take touches where they are drawn.
+        for (Button* b : buttonsOf(slide)) {
+            if (b->getTag() < 0 || b->getTag() == slide->getDimLayer()->getTag()) continue;
+            const eng::Rect r = b->getRect();
+            down(r.origin + eng::Vec2(r.size.width / 2, r.size.height / 2));
+            EXPECT_EQ(slide->getPressedButton(), b) << s.name << " tag " << b->getTag();
+            input()->touchCancelled();
+        }
+    }
 }
 
 TEST_F(ShapeTest, AScreenOnDisplayFollowsANewWindowSize)

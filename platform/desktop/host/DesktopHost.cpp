@@ -5,6 +5,7 @@
 #endif
 
 #include "app/session/GameManager.h"
+#include "app/session/SafeareaManager.h"
 #include "bridge/Adapter.h"
 #include "bridge/Utf16.h"
 #include "bridge/dispatch/HostDispatch.h"
@@ -708,7 +709,11 @@ void DesktopHost::showToast(const std::string& text)
     const float w = size.width + 40, h = size.height + 24;
     eng::ColorRect* toast = eng::ColorRect::create({30, 30, 30, 220}, w, h);
     if (!toast) return;
-    toast->setPosition(360, 180);
+    // At the same place over the game's screens in any window, and as wide as
+    // tall as drawn: the scene's canvas is stretched, the screens' roots are not.
+    SafeareaManager* sa = SafeareaManager::getInstance();
+    toast->setPosition(sa->designToCanvas({360, 180}));
+    sa->fitRoot(toast);
     label->setPosition(w / 2, h / 2);
     toast->addChild(label);
     toast->setName(TOAST_NAME);

@@ -69,12 +69,13 @@ def down_button(icon_name, colour):
     return s
 
 
-def slide_panel():
+def slide_panel(night=False):
     w, h = 510, 1280
     s, ctx = surface(w, h)
     # edge shadow falling to the left is painted inside the panel's first pixels
+    # (the game stretches row 700, plain body, over taller windows)
     rounded_rect(ctx, 0, 0, w + 40, h, 0)
-    set_colour(ctx, PAPER)
+    set_colour(ctx, NIGHT_PAPER if night else PAPER)
     ctx.fill()
     g = cairo.LinearGradient(0, 0, 18, 0)
     g.add_color_stop_rgba(0, 0, 0, 0, 0.18)
@@ -84,16 +85,16 @@ def slide_panel():
     ctx.fill()
     # header
     rounded_rect(ctx, 40, 120, w - 80, 190, 36)
-    set_colour(ctx, lighten(ACCENT, 0.82))
+    set_colour(ctx, "#33496A" if night else lighten(ACCENT, 0.82))
     ctx.fill()
     circle(ctx, w / 2, 186, 46)
     set_colour(ctx, ACCENT)
     ctx.fill()
     icon(ctx, "gamepad", w / 2, 186, 58, WHITE)
-    draw_text(ctx, Word("LABEL_GAME_SERVICE"), w / 2, 264, 30, INK, max_width=w - 120)
+    draw_text(ctx, Word("LABEL_GAME_SERVICE"), w / 2, 264, 30, NIGHT_INK if night else INK, max_width=w - 120)
     # separator above the sign button (sign button at y 160 from the bottom)
     ctx.rectangle(60, h - 260, w - 120, 2)
-    set_colour(ctx, PAPER_EDGE)
+    set_colour(ctx, NIGHT_EDGE if night else PAPER_EDGE)
     ctx.fill()
     return s
 
@@ -208,6 +209,7 @@ def pictures():
         ("res/mainmenu/down_goole.webp", (down_button, "gamepad", PURPLE)),
         ("res/etc/youtube_720x1280.webp", (down_button, "video", RED)),
         ("res/mainmenu/slide.webp", (slide_panel,)),
+        ("res/mainmenu/slide_night.webp", (slide_panel, True)),
         ("res/mainmenu/slide_achieve.webp", (slide_button, Word("LABEL_ACHIEVEMENTS"), ORANGE, "trophy")),
         ("res/mainmenu/slide_leader.webp", (slide_button, Word("LABEL_LEADERBOARDS"), ACCENT, "podium")),
         ("res/mainmenu/slide_signin.webp", (slide_button, Word("LABEL_SIGN_IN"), GREEN, "signin")),
