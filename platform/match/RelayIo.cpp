@@ -84,7 +84,10 @@ struct RelayService::IoThread {
             ::poll(fds.data(), fds.size(), 5);
             if (fds.back().revents & POLLIN) drain(wakeFd);
             const uint64_t now = MatchService::nowMs();
-            const bool sweep = now - sweptAt >= 5;
+            // Every host every 20 ms for ENet's resends and pings (a host
+            // that heard something is serviced at once): at 20,000 peers a
+            // thread, walking them every 5 ms cost more than it gave.
+            const bool sweep = now - sweptAt >= 20;
             if (sweep) sweptAt = now;
             for (size_t k = 0; k < hosts.size(); ++k) {
                 if (!sweep && !(fds[k].revents & POLLIN)) continue;
