@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -38,14 +37,20 @@ struct Child {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        const int rc = posix_spawnp(&pid, args[0].c_str(), &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
+        const pid_t bench = getpid();
+        pid = fork();
+        if (pid == 0) {
+            // Redis and the relays end with the bench, even one stopped by a signal.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != bench) _exit(1);
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
         close(fds[1]);
-        if (rc != 0) { close(fds[0]); pid = 0; return false; }
+        if (pid < 0) { close(fds[0]); pid = 0; return false; }
         out = fdopen(fds[0], "r");
         return true;
     }

@@ -24,7 +24,9 @@ def free_port():
 
 
 def start_redis(port):
-    p = subprocess.Popen(["redis-server", "--port", str(port), "--bind", "127.0.0.1", "--save", "",
+    # Redis has no time-out of its own: setpriv makes it end with this test, even a killed one.
+    p = subprocess.Popen(["setpriv", "--pdeathsig", "KILL",
+                          "redis-server", "--port", str(port), "--bind", "127.0.0.1", "--save", "",
                           "--appendonly", "no"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     for _ in range(300):
         try:

@@ -5,6 +5,7 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -330,8 +331,11 @@ protected:
         port = probe.port();
         probe.stop();
         // One connection and the server ends; the test kills it in any case.
+        const pid_t test = getpid();
         pid = fork();
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);   // gone with a killed test too, connection or not
+            if (getppid() != test) _exit(1);
             const std::string accept = "127.0.0.1:" + std::to_string(port);
             const std::string cert = dir + "cert.pem", key = dir + "key.pem";
             execlp("openssl", "openssl", "s_server", "-quiet", "-naccept", "1", "-www", "-accept", accept.c_str(), "-cert",

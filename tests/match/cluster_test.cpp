@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,8 +51,12 @@ struct Redis {
     pid_t pid = -1;
     bool start()
     {
+        const pid_t test = getpid();
         pid = fork();
         if (pid == 0) {
+            // Redis has no time-out of its own: it ends with the test, even a killed one.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != test) _exit(1);
             const int null = ::open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
