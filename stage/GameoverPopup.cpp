@@ -321,6 +321,12 @@ void GameoverPopup::drawFinalScores()
     theirs->setAlign(SpriteNumber::ALIGN_LEFT);
     theirs->setName("theirScore");
     resultView->addChild(theirs, 10);
+    // A colon between them, of two dots in the panel's ink: no font for one character.
+    for (float y : {519.0f, 537.0f}) {
+        eng::ColorRect* dot = eng::ColorRect::create(inkColour(), 6, 6);
+        dot->setPosition(360, y);
+        resultView->addChild(dot, 10);
+    }
 }
 
 void GameoverPopup::showGameoverPopup(bool showResult)
