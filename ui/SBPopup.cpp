@@ -43,23 +43,30 @@ void SBPopup::onEnter()
     markBeneath();
 }
 
-// While a popup is open the screen under it stands still, so the display may
-// keep it, with the popup's dimmer, as one picture (engine/render/FrameSnapshot.h).
-// The dimmer is the popup's first child when that is a colour rectangle over
-// the whole canvas; without one the picture ends where the popup begins.
+// While a popup is open the screen under it stands still, and so, once the
+// popup has opened, do its dimmer and its panel: the display may keep them as
+// one picture (engine/render/FrameSnapshot.h) and draw only the popup's
+// content over it. The dimmer is the popup's first child when that is a
+// colour rectangle over the whole canvas, the panels the nine-slice pictures
+// right after it; each is marked, so a panel that moves still leaves the
+// screen and the dimmer kept. Without a dimmer the picture ends where the
+// popup begins.
 void SBPopup::markBeneath()
 {
     const auto& kids = getChildren();
     eng::Node* first = kids.empty() ? nullptr : kids.front();
+    bool dimmer = false;
     if (first && dynamic_cast<eng::ColorRect*>(first)) {
         const eng::Rect box = first->getBoundingBox();
         const eng::Size canvas = getContentSize();
-        if (box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= canvas.width && box.maxY() >= canvas.height) {
-            first->setBeneathMark(eng::Node::BeneathMark::Through);
-            return;
-        }
+        dimmer = box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= canvas.width && box.maxY() >= canvas.height;
     }
-    setBeneathMark(eng::Node::BeneathMark::Before);
+    if (!dimmer) {
+        setBeneathMark(eng::Node::BeneathMark::Before);
+        return;
+    }
+    for (size_t i = 0; i < kids.size() && (i == 0 || dynamic_cast<eng::NineSlice*>(kids[i])); ++i)
+        kids[i]->setBeneathMark(eng::Node::BeneathMark::Through);
 }
 
 void SBPopup::onExit()

@@ -4,6 +4,7 @@
 #include "engine/Sprite.h"
 #include "engine/render/SdlRenderContext.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -37,7 +38,7 @@ void DrawRecording::clear()
     ops_.clear();
     verts_.clear();
     indices_.clear();
-    beneathEnd_ = 0;
+    marks_.clear();
     depth_ = 0;
 }
 
@@ -46,7 +47,7 @@ void DrawRecording::swap(DrawRecording& o) noexcept
     ops_.swap(o.ops_);
     verts_.swap(o.verts_);
     indices_.swap(o.indices_);
-    std::swap(beneathEnd_, o.beneathEnd_);
+    marks_.swap(o.marks_);
     std::swap(depth_, o.depth_);
 }
 
@@ -132,7 +133,12 @@ void DrawRecording::markBeneath()
 {
     // Inside a clip the picture would have to carry the clip across; such a
     // mark is not used.
-    if (depth_ == 0) beneathEnd_ = ops_.size();
+    if (depth_ == 0 && (marks_.empty() || marks_.back() != ops_.size())) marks_.push_back(ops_.size());
+}
+
+bool DrawRecording::hasMark(size_t at) const
+{
+    return std::binary_search(marks_.begin(), marks_.end(), at);
 }
 
 void DrawRecording::replay(RenderContext& ctx, size_t from, size_t to) const
@@ -168,20 +174,20 @@ bool DrawRecording::same(const Op& a, const Op& b)
     return false;
 }
 
-bool DrawRecording::samePrefix(const DrawRecording& o, size_t n) const
+size_t DrawRecording::firstDifference(const DrawRecording& o) const
 {
-    if (n > ops_.size() || n > o.ops_.size()) return false;
+    const size_t n = std::min(ops_.size(), o.ops_.size());
     for (size_t k = 0; k < n; ++k) {
         const Op& a = ops_[k];
         const Op& b = o.ops_[k];
-        if (!same(a, b)) return false;
+        if (!same(a, b)) return k;
         if (a.kind != Kind::Triangles) continue;
         for (int i = 0; i < a.vn; ++i)
-            if (!sameVertex(verts_[size_t(a.v0 + i)], o.verts_[size_t(b.v0 + i)])) return false;
+            if (!sameVertex(verts_[size_t(a.v0 + i)], o.verts_[size_t(b.v0 + i)])) return k;
         for (int i = 0; i < a.in; ++i)
-            if (indices_[size_t(a.i0 + i)] != o.indices_[size_t(b.i0 + i)]) return false;
+            if (indices_[size_t(a.i0 + i)] != o.indices_[size_t(b.i0 + i)]) return k;
     }
-    return true;
+    return n;
 }
 
 // --- BeneathSnapshot -----------------------------------------------------------
@@ -198,13 +204,14 @@ void BeneathSnapshot::release()
     target_ = nullptr;
     texOwner_ = lastR_ = nullptr;
     valid_ = haveLast_ = fromPicture_ = false;
+    end_ = 0;
     frame_.clear();
     last_.clear();
 }
 
-// Draws calls [0, beneathEnd) of the frame into the picture, then leaves the
+// Draws calls [0, end) of the frame into the picture, then leaves the
 // renderer's target as it found it.
-bool BeneathSnapshot::makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w, int h)
+bool BeneathSnapshot::makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w, int h, size_t end)
 {
     if (target_ && (texOwner_ != r || texW_ != w || texH_ != h)) {
         SDL_DestroyTexture(target_);
@@ -227,7 +234,7 @@ bool BeneathSnapshot::makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w,
     SDL_Texture* frameTarget = SDL_GetRenderTarget(r);
     if (SDL_SetRenderTarget(r, target_) != 0) return false;
     ctx.begin(r, w, h, design_, clear_);
-    frame_.replay(ctx, 0, frame_.beneathEnd());
+    frame_.replay(ctx, 0, end);
     ctx.end();
     return SDL_SetRenderTarget(r, frameTarget) == 0;
 }
@@ -235,20 +242,27 @@ bool BeneathSnapshot::makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w,
 void BeneathSnapshot::drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW, int outH, Size design,
                                 Color4B clear)
 {
-    const size_t n = frame_.beneathEnd();
     const bool sameTarget = haveLast_ && lastR_ == r && lastW_ == outW && lastH_ == outH && design_ == design &&
                             clear_.r == clear.r && clear_.g == clear.g && clear_.b == clear.b && clear_.a == clear.a;
-    // Beneath is kept only once it has stood still for a frame: what moves
+    // A part is kept only once it has stood still for a frame: what moves
     // every frame (a board's animation under a popup that opens) is drawn as
     // it comes, without the copy on top.
-    const bool still = n > 0 && sameTarget && last_.beneathEnd() == n && frame_.samePrefix(last_, n);
-    if (!still) valid_ = false;
+    size_t n = 0;
+    if (sameTarget) {
+        const size_t still = frame_.firstDifference(last_);
+        for (size_t m : frame_.marks())
+            if (m <= still && m > 0 && last_.hasMark(m)) n = m;
+    }
+    if (n == 0 || n != end_) valid_ = false;
     design_ = design;
     clear_ = clear;
     fromPicture_ = false;
-    if (still && !valid_) valid_ = makePicture(ctx, r, outW, outH);
+    if (n > 0 && !valid_) {
+        valid_ = makePicture(ctx, r, outW, outH, n);
+        end_ = valid_ ? n : 0;
+    }
     ctx.begin(r, outW, outH, design, clear);
-    if (still && valid_) {
+    if (n > 0 && valid_) {
         ctx.drawPicture(target_);
         frame_.replay(ctx, n, frame_.size());
         fromPicture_ = true;
@@ -257,7 +271,7 @@ void BeneathSnapshot::drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW
     }
     ctx.end();
     last_.swap(frame_);
-    haveLast_ = n > 0;
+    haveLast_ = !last_.marks().empty();
     if (!haveLast_) valid_ = false;
     lastR_ = r;
     lastW_ = outW;

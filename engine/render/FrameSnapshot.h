@@ -1,11 +1,13 @@
 #pragma once
-// What lies under an open popup (the screen and the popup's dimmer) rarely
-// changes while the popup is open, yet it is most of a frame's pixels. A
-// frame with a beneath mark (RenderContext::markBeneath) is recorded first;
-// while the part before the mark is the same call for call as in the frame
-// before, that part is drawn once into a picture of the whole target and the
-// picture is copied 1:1, without blending, in its place. Anything beneath that
-// moves changes the recorded calls, so it shows in the very frame it moves.
+// What lies under an open popup (the screen, the popup's dimmer and its
+// panel) rarely changes while the popup is open, yet it is most of a frame's
+// pixels. A frame with beneath marks (RenderContext::markBeneath) is recorded
+// first; the part before the latest mark that is the same call for call as in
+// the frame before is drawn once into a picture of the whole target, and the
+// picture is copied 1:1, without blending, in its place while that part stays
+// the same. Anything beneath that moves changes the recorded calls, so it
+// shows in the very frame it moves (the picture then ends at an earlier mark,
+// or there is none).
 #include "engine/Renderer.h"
 
 #include <SDL.h>
@@ -40,12 +42,13 @@ public:
     void markBeneath() override;
 
     size_t size() const { return ops_.size(); }
-    // Calls before the last beneath mark made outside every clip; 0 without one.
-    size_t beneathEnd() const { return beneathEnd_; }
+    // Where beneath marks made outside every clip fall (the calls before each), ascending.
+    const std::vector<size_t>& marks() const { return marks_; }
+    bool hasMark(size_t at) const;
+    // The first call that differs from `o`'s (the shorter size when one is the other's start).
+    size_t firstDifference(const DrawRecording& o) const;
     // Makes calls [from, to) on `ctx`, as they were made here.
     void replay(RenderContext& ctx, size_t from, size_t to) const;
-    // Whether the first `n` calls of both are the same calls with the same values.
-    bool samePrefix(const DrawRecording& o, size_t n) const;
 
 private:
     enum class Kind : uint8_t { Quad, Fill, Triangles, Push, Pop, Opaque };
@@ -64,7 +67,7 @@ private:
     std::vector<Op> ops_;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;
-    size_t beneathEnd_ = 0;
+    std::vector<size_t> marks_;
     int depth_ = 0;   // clips open now
 };
 
@@ -79,8 +82,8 @@ public:
     // Where the next frame is recorded (cleared here); pass it to drawFrame.
     DrawRecording& startFrame();
     // Draws the recorded frame on `ctx` into the renderer's current target of
-    // `outW` x `outH` pixels: beneath from the picture when the calls before
-    // the mark are the same as last frame's, else as recorded.
+    // `outW` x `outH` pixels: up to the latest mark before which the calls are
+    // the same as last frame's from the picture, the rest as recorded.
     void drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW, int outH, Size design, Color4B clear);
     // Frees the picture and the kept calls (no popup open, the renderer goes).
     void release();
@@ -90,7 +93,7 @@ public:
     bool holdsPicture() const { return target_ != nullptr; }
 
 private:
-    bool makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w, int h);
+    bool makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w, int h, size_t end);
 
     DrawRecording frame_, last_;
     SDL_Texture* target_ = nullptr;
@@ -101,7 +104,8 @@ private:
     int lastW_ = 0, lastH_ = 0;
     Size design_;
     Color4B clear_;
-    bool valid_ = false;        // target_ holds last_'s beneath
+    bool valid_ = false;        // target_ holds last_'s calls [0, end_)
+    size_t end_ = 0;
     bool haveLast_ = false;
     bool fromPicture_ = false;
 };

@@ -31,25 +31,31 @@ struct BeneathTest : media_test::MediaTest {
         dim = ColorRect::create({0, 0, 0, 204}, 720, 1280);
         dim->setPosition(360, 640);
         popup->addChild(dim, -1);
-        dim->setBeneathMark(Node::BeneathMark::Through);
         panel = ColorRect::create({240, 240, 250, 230}, 600, 400);
         panel->setPosition(360, 640);
         popup->addChild(panel, 5);
         badge = Sprite::create("disc.png");
         badge->setPosition(360, 700);
         popup->addChild(badge, 10);
+        marked = {dim};
+        markAll(true);
+    }
+
+    void markAll(bool on)
+    {
+        for (Node* n : marked) n->setBeneathMark(on ? Node::BeneathMark::Through : Node::BeneathMark::None);
     }
 
     // Draws a frame the kept way and checks it against the same scene drawn
     // without any picture; returns whether beneath came from the picture.
     bool frameMatches(const char* what, int w = 720, int h = 1280)
     {
-        dim->setBeneathMark(Node::BeneathMark::None);
+        markAll(false);
         Display::get()->renderFrame();
         std::vector<uint8_t> plain;
         int pw = 0, ph = 0;
         EXPECT_TRUE(Display::get()->readPixels(plain, pw, ph));
-        dim->setBeneathMark(Node::BeneathMark::Through);
+        markAll(true);
         // Twice: the picture is made once beneath stood still for a frame.
         bool fromPicture = false;
         for (int k = 0; k < 2; ++k) {
@@ -70,6 +76,7 @@ struct BeneathTest : media_test::MediaTest {
     Node* popup = nullptr;
     ColorRect* dim = nullptr;
     ColorRect* panel = nullptr;
+    std::vector<Node*> marked;
 };
 
 TEST_F(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePicture)
@@ -104,6 +111,30 @@ TEST_F(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePict
         EXPECT_NE(before, rgba_) << c.what << ": the change beneath did not show";
         EXPECT_TRUE(frameMatches(c.what)) << c.what;
     }
+}
+
+// The dimmer and the panel over it both marked: a panel that changes leaves
+// the screen and the dimmer kept, and is kept itself once it stands still.
+TEST_F(BeneathTest, APanelThatChangesFallsBackToTheDimmersPicture)
+{
+    marked = {dim, panel};
+    markAll(true);
+    EXPECT_TRUE(frameMatches("at rest"));
+    for (int f = 0; f < 4; ++f) {
+        panel->setOpacity(uint8_t(200 - 10 * f));
+        Display::get()->renderFrame();
+        EXPECT_TRUE(Display::get()->lastFrameFromPicture()) << "frame " << f;
+        std::vector<uint8_t> kept = rgba_;
+        ASSERT_TRUE(Display::get()->readPixels(kept, w_, h_));
+        markAll(false);
+        Display::get()->renderFrame();
+        ASSERT_TRUE(Display::get()->readPixels(rgba_, w_, h_));
+        EXPECT_EQ(kept, rgba_) << "frame " << f << ": bytes differ";
+        markAll(true);
+        Display::get()->renderFrame();   // the marks are back; beneath stood still
+    }
+    mover->setPosition(260, 300);
+    EXPECT_TRUE(frameMatches("moved beneath"));
 }
 
 TEST_F(BeneathTest, AnActionBeneathIsDrawnEveryFrameAndTheWindowSizeIsFollowed)

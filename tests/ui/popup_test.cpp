@@ -118,3 +118,32 @@ TEST_F(UiTest, AFramedPopupWithoutItsPictureKeepsItsTiming)
 }
 
 } // namespace
+
+namespace {
+
+// What an open popup leaves beneath it for the display to keep as one
+// picture: the screen, its dimmer and the panel right after the dimmer (the
+// popup's content is drawn every frame); without a dimmer, all before the
+// popup. The marks go with the popup.
+TEST_F(UiTest, APopupMarksItsDimmerAndPanelAsWhatLiesBeneathIt)
+{
+    using Mark = eng::Node::BeneathMark;
+    eng::RefPtr<Framed> framed(Framed::create(true));
+    scene->addChild(framed, 100);
+    EXPECT_EQ(framed->getDim()->getBeneathMark(), Mark::Through);
+    EXPECT_EQ(framed->getFrame()->getBeneathMark(), Mark::Through);
+    EXPECT_EQ(framed->getTitle()->getBeneathMark(), Mark::None);
+    EXPECT_EQ(framed->getContent()->getBeneathMark(), Mark::None);
+    EXPECT_EQ(eng::Node::beneathMarks(), 2);
+
+    eng::RefPtr<Pop> bare(Pop::create("bare"));
+    scene->addChild(bare, 200);
+    EXPECT_EQ(bare->getBeneathMark(), Mark::Before);
+    EXPECT_EQ(eng::Node::beneathMarks(), 3);
+
+    bare->removeFromParent();
+    framed->removeFromParent();
+    EXPECT_EQ(eng::Node::beneathMarks(), 0);
+}
+
+} // namespace
