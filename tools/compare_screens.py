@@ -10,6 +10,9 @@ and seed, the script's "# args:" and "# prepare:" lines). Each screenshot pair
 is decoded and compared; a difference prints how many pixels differ and by
 how much at most. Exit status 1 when any picture differs. Scripts marked
 "# cdn: local" get the sample CDN of tools/cdn/ on 127.0.0.1, as there.
+TESS_COMPARE_ARGS adds options to both runs: "--render" draws every frame, so
+each screenshot follows drawn frames (what is kept from frame to frame, such
+as the picture under an open popup, is then in the screenshots too).
 """
 import glob
 import os
@@ -93,11 +96,16 @@ def script_args(script):
     return args, prep
 
 
+# More options for both runs, e.g. TESS_COMPARE_ARGS=--render draws every
+# frame, so a screenshot follows drawn frames (pictures kept between frames).
+EXTRA_ARGS = os.environ.get("TESS_COMPARE_ARGS", "").split()
+
+
 def run(binary, script, data, out_dir):
     args, _ = script_args(script)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     subprocess.run([binary, "--headless", "--data-dir", data, "--clock", "2026-05-01T12:00:00", "--seed", "7"]
-                   + args + ["--script", script], cwd=out_dir, env=env, check=True,
+                   + args + EXTRA_ARGS + ["--script", script], cwd=out_dir, env=env, check=True,
                    stdout=subprocess.DEVNULL)
 
 

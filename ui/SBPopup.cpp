@@ -43,30 +43,46 @@ void SBPopup::onEnter()
     markBeneath();
 }
 
+namespace {
+// Marks `n` as kept with what lies beneath, without the children drawn over
+// it (they are content). True when it has none, so what follows may be kept too.
+bool keepWithoutContent(eng::Node* n)
+{
+    for (eng::Node* c : n->getChildren())
+        if (c->getLocalZOrder() >= 0) {
+            c->setBeneathMark(eng::Node::BeneathMark::Before);   // `n` itself is drawn before these
+            return false;
+        }
+    n->setBeneathMark(eng::Node::BeneathMark::Through);
+    return true;
+}
+} // namespace
+
 // While a popup is open the screen under it stands still, and so, once the
 // popup has opened, do its dimmer and its panel: the display may keep them as
 // one picture (engine/render/FrameSnapshot.h) and draw only the popup's
 // content over it. The dimmer is the popup's first child when that is a
-// colour rectangle over the whole canvas, the panels the nine-slice pictures
-// right after it; each is marked, so a panel that moves still leaves the
-// screen and the dimmer kept. Without a dimmer the picture ends where the
-// popup begins.
+// colour rectangle (or the first child of a first child that holds one, a
+// dimmer that is a button), the panel the picture right after it; both are marked, so
+// a panel that moves still leaves the screen and the dimmer kept. What a
+// dimmer or a panel holds (a panel that slides in with its buttons) is
+// content. Without a dimmer the picture ends where the popup begins.
 void SBPopup::markBeneath()
 {
-    const auto& kids = getChildren();
-    eng::Node* first = kids.empty() ? nullptr : kids.front();
-    bool dimmer = false;
-    if (first && dynamic_cast<eng::ColorRect*>(first)) {
-        const eng::Rect box = first->getBoundingBox();
-        const eng::Size canvas = getContentSize();
-        dimmer = box.minX() <= 0 && box.minY() <= 0 && box.maxX() >= canvas.width && box.maxY() >= canvas.height;
-    }
+    const std::vector<eng::Node*>* kids = &getChildren();
+    auto colourFirst = [](const std::vector<eng::Node*>& v) {
+        return v.empty() ? nullptr : dynamic_cast<eng::ColorRect*>(v.front());
+    };
+    eng::Node* dimmer = colourFirst(*kids);
+    if (!dimmer && !kids->empty() && (dimmer = colourFirst(kids->front()->getChildren())))
+        kids = &kids->front()->getChildren();
     if (!dimmer) {
         setBeneathMark(eng::Node::BeneathMark::Before);
         return;
     }
-    for (size_t i = 0; i < kids.size() && (i == 0 || dynamic_cast<eng::NineSlice*>(kids[i])); ++i)
-        kids[i]->setBeneathMark(eng::Node::BeneathMark::Through);
+    if (!keepWithoutContent(dimmer)) return;
+    eng::Node* panel = kids->size() > 1 ? (*kids)[1] : nullptr;
+    if (panel && (dynamic_cast<eng::Sprite*>(panel) || dynamic_cast<eng::NineSlice*>(panel))) keepWithoutContent(panel);
 }
 
 void SBPopup::onExit()
