@@ -327,6 +327,8 @@ TEST_F(Desktop, LanguageAndCountry)
     const Case cases[] = {
         {"ko-KR", "", nullptr, "ko", "kr"},
         {"zh-hant-TW", "", nullptr, "zht", "tw"},
+        {"zh-CN", "", nullptr, "zhs", "cn"},   // a browser's spelling of Android's zh_CN
+        {"zh-cnx", "", nullptr, "zht", ""},
         {"pt-BR", "pt", nullptr, "pt", "pt"},
         {"", "", "de_AT.UTF-8", "de", "at"},
         {"", "", "C", "en", ""},

@@ -30,6 +30,7 @@
 #include <json/json.h>
 
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,17 @@ std::string tagFromEnvironment()
     return "en";
 }
 
+// Android reports Simplified Chinese as "zh_CN"; a browser or a person typing
+// --lang writes it "zh-CN", which the language table would take for
+// Traditional. Only that spelling is rewritten; every other tag is passed on.
+std::string platformTag(std::string tag)
+{
+    if (tag.size() >= 5 && strncasecmp(tag.c_str(), "zh-cn", 5) == 0 &&
+        (tag.size() == 5 || tag[5] == '-' || tag[5] == '_'))
+        tag[2] = '_';
+    return tag;
+}
+
 // The region of a tag ("ko-KR", "zh_CN", "zh-hant-TW"): its last two-letter part.
 std::string countryFromTag(const std::string& tag)
 {
@@ -202,7 +214,7 @@ Json::Value readJson(const std::string& path)
 
 DesktopHost::DesktopHost(DesktopHostOptions options) : opt_(std::move(options))
 {
-    if (opt_.languageTag.empty()) opt_.languageTag = tagFromEnvironment();
+    opt_.languageTag = opt_.languageTag.empty() ? tagFromEnvironment() : platformTag(opt_.languageTag);
     if (opt_.country.empty()) opt_.country = countryFromTag(opt_.languageTag);
     if (!opt_.dataDir.empty() && opt_.dataDir.back() != '/') opt_.dataDir += '/';
     if (!opt_.hostLogPath.empty()) {
@@ -271,7 +283,7 @@ bool DesktopHost::hostSet(const std::string& name, const std::string& value, std
     }
     if (name == "language") {
         if (value.empty()) return fail("host set language needs a tag");
-        opt_.languageTag = value;
+        opt_.languageTag = platformTag(value);
         return true;
     }
     if (name == "country") {

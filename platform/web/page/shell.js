@@ -24,6 +24,8 @@
     if (k === "scene") args.push(...v.split(" ").filter((w) => w));
     else if (v !== "") args.push(v);
   }
+  // The browser's language, unless the page names one.
+  if (!params.has("lang") && navigator.language) args.push("--lang", navigator.language);
   if (refused.length) console.warn("tessarinth: page parameters not used: " + refused.join(", "));
 
   // --- the canvas: the whole window on a phone, a 9:16 column elsewhere ---------
