@@ -36,6 +36,27 @@ struct ShortcutsTest : media_test::MediaTest {
         this->batches = batches;
     }
     int saved = 0, covered = 0, batches = 0;
+
+    // A new running scene with scene.png stretched over it, under a clip that
+    // shifts what it holds when `clipped`; what a case draws goes into the node returned.
+    Node* sceneOverBackground(bool clipped)
+    {
+        Scene* sc = newScene();
+        Node* root = sc;
+        if (clipped) {
+            ClipRect* clip = ClipRect::create({600, 900});
+            clip->setPosition(360, 640);
+            sc->addChild(clip);
+            root = Node::create();
+            root->setPosition(-60, -190);
+            clip->addChild(root);
+        }
+        Sprite* back = Sprite::create("scene.png");
+        back->setPosition(350, 630);
+        back->setScale(5.7f);
+        root->addChild(back);
+        return root;
+    }
 };
 
 ColorRect* fullScreen(Color4B c)
@@ -186,20 +207,7 @@ TEST_F(ShortcutsTest, LargePicturesInBandsAndWhollyHiddenOnesLeftOutWithoutChang
         {"under a larger faded board", 3.1f, 0, false, false, true, 254, false},
     };
     for (const Case& c : cases) {
-        Scene* sc = newScene();
-        Node* root = sc;
-        if (c.clip) {
-            ClipRect* clip = ClipRect::create({600, 900});
-            clip->setPosition(360, 640);
-            sc->addChild(clip);
-            root = Node::create();
-            root->setPosition(-60, -190);
-            clip->addChild(root);
-        }
-        Sprite* back = Sprite::create("scene.png");
-        back->setPosition(350, 630);
-        back->setScale(5.7f);
-        root->addChild(back);
+        Node* root = sceneOverBackground(c.clip);
         Sprite* board = Sprite::create("board.png");
         board->setPosition(361.37f, 655.61f);
         board->setScale(c.scale);
@@ -309,20 +317,7 @@ TEST_F(ShortcutsTest, WhatAnOpaqueCardCoversIsLeftOutWithoutChangingAPixel)
         {"part opacity covers nothing", 5.13f, 9.71f, false, false, false, false, 254, false},
     };
     for (const Case& c : cases) {
-        Scene* sc = newScene();
-        Node* root = sc;
-        if (c.clip) {
-            ClipRect* clip = ClipRect::create({600, 900});
-            clip->setPosition(360, 640);
-            sc->addChild(clip);
-            root = Node::create();
-            root->setPosition(-60, -190);
-            clip->addChild(root);
-        }
-        Sprite* back = Sprite::create("scene.png");
-        back->setPosition(350, 630);
-        back->setScale(5.7f);
-        root->addChild(back);
+        Node* root = sceneOverBackground(c.clip);
         root->addChild(fullScreen({0, 0, 0, 140}));
         Node* card = nullptr;
         if (c.nine) {
