@@ -212,8 +212,7 @@ TEST(MatchWebSocket, BrokenFramesCloseOnlyTheirOwnConnection)
 
     const uint8_t mask[4] = {1, 2, 3, 4};
     auto masked = [&](uint8_t b0, std::vector<uint8_t> payload) {
-        std::vector<uint8_t> f{b0, uint8_t(0x80 | payload.size())};
-        f.insert(f.end(), mask, mask + 4);
+        std::vector<uint8_t> f{b0, uint8_t(0x80 | payload.size()), mask[0], mask[1], mask[2], mask[3]};
         for (size_t i = 0; i < payload.size(); ++i) f.push_back(uint8_t(payload[i] ^ mask[i & 3]));
         return f;
     };
