@@ -33,7 +33,7 @@ def title():
         cell_body(ctx, x, y, r - 1.5, CELL_COLOURS[ci], lip=2.5, corner=3)
     draw_text(ctx, "TESSARINTH", cx, 186, 78, WHITE, outline=INK, outline_width=7,
               shadow=(0, 7, "#101828", 0.3), weight="Heavy", max_width=w - 20)
-    draw_text(ctx, Word("LABEL_TAGLINE"), cx, 236, 24, ACCENT, outline=WHITE, outline_width=3,
+    draw_text(ctx, Word("LABEL_TAGLINE"), cx, 238, 22, ACCENT, outline=WHITE, outline_width=3,
               weight="Bold", max_width=w - 20)
     return s
 
