@@ -5,6 +5,8 @@
 // ports layout and the same bots. Counters: events per second, the latency
 // of a relayed event (median, 99th percentile), the server's CPU per 1,000
 // events and memory per match, and each as a ratio to the echo relay.
+#include "tools/loadgen/ProcFigures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,18 +91,6 @@ struct Child {
     ~Child() { stop(); }
 };
 
-long rssKb(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long v = 0;
-    while (in >> key) {
-        if (key == "VmRSS:") { in >> v; return v; }
-        in.ignore(1 << 16, '\n');
-    }
-    return 0;
-}
-
 using Figures = std::map<std::string, double>;
 
 // The machine is shared: TESS_RELAY_CPUS and TESS_LOADGEN_CPUS (taskset lists)
@@ -152,7 +141,7 @@ bool measure(int relays, bool echo, int matches, const std::string& pace, double
         if (!port) { why = "a relay did not say its port"; return false; }
         targets += (r ? "," : "") + std::string("127.0.0.1:") + std::to_string(port);
         pids += (r ? "," : "") + std::to_string(procs[size_t(r)].pid);
-        idle.push_back(rssKb(procs[size_t(r)].pid));
+        idle.push_back(procfig::residentKb(procs[size_t(r)].pid));
     }
     Child gen;
     std::vector<std::string> args = {TESS_LOADGEN, "run", "--target", targets, "--matches", std::to_string(matches), "--pace", pace,

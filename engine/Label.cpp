@@ -18,7 +18,6 @@
 namespace eng {
 
 namespace {
-constexpr int kMaxTextureSide = 4096;   // far beyond any label; keeps a runaway size drawable
 }
 
 struct Label::Shaped {
@@ -80,31 +79,12 @@ void Label::shape() {
     PangoRectangle ink, logical;
     T->pango_layout_get_pixel_extents(s.layout, &ink, &logical);
 
-    textSize_ = Size(float(logical.width), float(logical.height));
-    const float w = boxed ? box_.width : float(logical.width);
-    const float h = box_.height > 0 && std::isfinite(box_.height) ? box_.height : float(logical.height);
-    setContentSize(Size(w, h));
-
-    // The texture covers the ink as well as the line boxes: marks above
-    // Devanagari and Thai letters may reach past the ascent.
-    int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
-    int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
-    int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
-    x0 -= 1; y0 -= 1; x1 += 1; y1 += 1;   // room for anti-aliasing
-    s.rx = x0;
-    s.ry = y0;
-    s.rw = std::min(x1 - x0, kMaxTextureSide);
-    s.rh = std::min(y1 - y0, kMaxTextureSide);
-    if (ink.width <= 0 || ink.height <= 0) s.rw = s.rh = 0;   // nothing visible (empty or blank text)
-
-    // Layout x = 0 is the content's left edge when boxed; otherwise the
-    // widest line starts there. Vertically the line boxes follow the alignment.
-    const float offX = boxed ? 0.0f : float(-logical.x);
-    const float lh = float(logical.height);
-    const float top = v_ == VAlign::Top ? h : v_ == VAlign::Bottom ? lh : (h + lh) * 0.5f;
-    const float originTop = top + float(logical.y);   // local y of layout y = 0
-    quad_ = Rect(offX + float(s.rx), originTop - float(s.ry) - float(s.rh), float(s.rw), float(s.rh));
-    dirty_ = true;
+    const Box region = placeLayout(boxed, {logical.x, logical.y, logical.width, logical.height},
+                                   {ink.x, ink.y, ink.width, ink.height});
+    s.rx = region.x;
+    s.ry = region.y;
+    s.rw = region.w;
+    s.rh = region.h;
 }
 
 void Label::renderTexture() {

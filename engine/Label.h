@@ -47,6 +47,11 @@ protected:
     Label();
     void shape();          // lays the text out and sets the content size
     void renderTexture();  // rasterises the laid-out text
+    // From the layout's line boxes and ink (pixels, layout coordinates): the
+    // text and content sizes, the part of the layout the texture holds, and
+    // where that texture goes. Every text backend ends shape() with it.
+    struct Box { int x = 0, y = 0, w = 0, h = 0; };
+    Box placeLayout(bool boxed, Box logical, Box ink);
     std::string text_, family_;
     float fontSize_ = 24;
     Size box_;

@@ -6,6 +6,9 @@
 #include "engine/Renderer.h"
 #include "engine/render/Tint.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 const char* Label::defaultFontFamilies() {
@@ -80,6 +83,33 @@ void Label::draw(RenderContext& ctx, const Affine& world, float opacity, Color3B
     if (!tex_) return;
     ctx.drawQuad(tex_.get(), Rect(0, 0, float(tex_->width()), float(tex_->height())), quad_, world,
                  tintOf(textColor_, color, opacity));
+}
+
+Label::Box Label::placeLayout(bool boxed, Box logical, Box ink) {
+    textSize_ = Size(float(logical.w), float(logical.h));
+    const float w = boxed ? box_.width : float(logical.w);
+    const float h = box_.height > 0 && std::isfinite(box_.height) ? box_.height : float(logical.h);
+    setContentSize(Size(w, h));
+
+    // The texture covers the ink as well as the line boxes: marks above
+    // Devanagari and Thai letters may reach past the ascent.
+    constexpr int MAX_TEXTURE_SIDE = 4096;   // far beyond any label; keeps a runaway size drawable
+    const int x0 = std::min(ink.x, logical.x) - 1, y0 = std::min(ink.y, logical.y) - 1;   // room for anti-aliasing
+    const int x1 = std::max(ink.x + ink.w, logical.x + logical.w) + 1;
+    const int y1 = std::max(ink.y + ink.h, logical.y + logical.h) + 1;
+    Box region{x0, y0, std::min(x1 - x0, MAX_TEXTURE_SIDE), std::min(y1 - y0, MAX_TEXTURE_SIDE)};
+    if (ink.w <= 0 || ink.h <= 0) region.w = region.h = 0;   // nothing visible (empty or blank text)
+
+    // Layout x = 0 is the content's left edge when boxed; otherwise the
+    // widest line starts there. Vertically the line boxes follow the alignment.
+    const float offX = boxed ? 0.0f : float(-logical.x);
+    const float lh = float(logical.h);
+    const float top = v_ == VAlign::Top ? h : v_ == VAlign::Bottom ? lh : (h + lh) * 0.5f;
+    const float originTop = top + float(logical.y);   // local y of layout y = 0
+    quad_ = Rect(offX + float(region.x), originTop - float(region.y) - float(region.h), float(region.w),
+                 float(region.h));
+    dirty_ = true;
+    return region;
 }
 
 } // namespace eng

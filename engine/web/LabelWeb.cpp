@@ -19,7 +19,6 @@
 namespace eng {
 
 namespace {
-constexpr int kMaxTextureSide = 4096;
 int nextHandle = 1;
 } // namespace
 
@@ -220,25 +219,11 @@ void Label::shape() {
     const int lx = r[0], ly = r[1], lw = r[2], lh = r[3];
     const int ix = r[4], iy = r[5], iw = r[6], ih = r[7];
 
-    textSize_ = Size(float(lw), float(lh));
-    const float w = boxed ? box_.width : float(lw);
-    const float h = box_.height > 0 && std::isfinite(box_.height) ? box_.height : float(lh);
-    setContentSize(Size(w, h));
-
-    int x0 = std::min(ix, lx), y0 = std::min(iy, ly);
-    int x1 = std::max(ix + iw, lx + lw), y1 = std::max(iy + ih, ly + lh);
-    x0 -= 1; y0 -= 1; x1 += 1; y1 += 1;   // room for anti-aliasing
-    s.rx = x0;
-    s.ry = y0;
-    s.rw = std::min(x1 - x0, kMaxTextureSide);
-    s.rh = std::min(y1 - y0, kMaxTextureSide);
-    if (iw <= 0 || ih <= 0) s.rw = s.rh = 0;
-
-    const float offX = boxed ? 0.0f : float(-lx);
-    const float top = v_ == VAlign::Top ? h : v_ == VAlign::Bottom ? float(lh) : (h + float(lh)) * 0.5f;
-    const float originTop = top + float(ly);
-    quad_ = Rect(offX + float(s.rx), originTop - float(s.ry) - float(s.rh), float(s.rw), float(s.rh));
-    dirty_ = true;
+    const Box region = placeLayout(boxed, {lx, ly, lw, lh}, {ix, iy, iw, ih});
+    s.rx = region.x;
+    s.ry = region.y;
+    s.rw = region.w;
+    s.rh = region.h;
 }
 
 void Label::renderTexture() {

@@ -114,17 +114,8 @@ void MatchClient::close()
     wantPending_ = false;
 }
 
-void MatchClient::request(const match::Record& record, const std::string& name)
+void MatchClient::connect()
 {
-    want_ = match::encodeWant(record, name);
-    inMatch_ = false;
-    if (connected_) {
-        sendBytes(want_);
-        return;
-    }
-    wantPending_ = true;
-    if (socketOf(this)) return;   // still connecting: the request goes out on arrival
-    if (host_.empty()) { fail("no match service address"); return; }
     sockets()[this] = tess_ws_open(host_.c_str(), port_);
     peer_ = connectingMarker();
     connectStarted_ = nowMs();

@@ -18,6 +18,7 @@
 #include "platform/match/MatchWire.h"
 #include "platform/match/RelayService.h"
 #include "platform/match/WsClient.h"
+#include "tools/loadgen/ProcFigures.h"
 
 #include <enet/enet.h>
 
@@ -28,9 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <poll.h>
 #include <queue>
@@ -177,32 +176,8 @@ int echoRelay(int argc, char** argv)
 
 struct Proc {
     int pid = 0;
-    double cpuSeconds() const
-    {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t close = text.rfind(')');
-        if (close == std::string::npos) return 0;
-        std::istringstream rest(text.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i) {
-            if (i == 14) utime = std::stod(field);
-            if (i == 15) stime = std::stod(field);
-        }
-        return (utime + stime) / double(sysconf(_SC_CLK_TCK));
-    }
-    long rssKb() const
-    {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-        std::string key;
-        long v = 0;
-        while (in >> key) {
-            if (key == "VmRSS:") { in >> v; return v; }
-            in.ignore(1 << 16, '\n');
-        }
-        return 0;
-    }
+    double cpuSeconds() const { return procfig::cpuSeconds(pid); }
+    long rssKb() const { return procfig::residentKb(pid); }
 };
 
 // --- the bots ---------------------------------------------------------------------------

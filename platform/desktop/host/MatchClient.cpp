@@ -35,17 +35,8 @@ void MatchClient::close()
     wantPending_ = false;
 }
 
-void MatchClient::request(const match::Record& record, const std::string& name)
+void MatchClient::connect()
 {
-    want_ = match::encodeWant(record, name);
-    inMatch_ = false;
-    if (connected_) {
-        sendBytes(want_);
-        return;
-    }
-    wantPending_ = true;
-    if (peer_) return;   // still connecting: the request goes out on arrival
-    if (host_.empty()) { fail("no match service address"); return; }
     if (!match::enetUp()) { fail("the network library could not start"); return; }
     ENetAddress a{};
     // A name is looked up here, once per connection (a short wait at most on a working network).

@@ -59,6 +59,8 @@ public:
     static constexpr uint32_t PEER_TIMEOUT_MS = 8000;
 
 private:
+    // The transport's own: starts the connection to host_:port_, setting peer_ while it is under way.
+    void connect();
     void sendBytes(const match::Bytes& b);
     void fail(const std::string& why);
     void deliver(const uint8_t* data, size_t length);

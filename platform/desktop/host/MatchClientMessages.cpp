@@ -20,6 +20,20 @@ bool MatchClient::setAddress(const std::string& address, std::string& error)
     return true;
 }
 
+void MatchClient::request(const match::Record& record, const std::string& name)
+{
+    want_ = match::encodeWant(record, name);
+    inMatch_ = false;
+    if (connected_) {
+        sendBytes(want_);
+        return;
+    }
+    wantPending_ = true;
+    if (peer_) return;   // still connecting: the request goes out on arrival
+    if (host_.empty()) { fail("no match service address"); return; }
+    connect();
+}
+
 void MatchClient::fail(const std::string& why)
 {
     const bool wasInMatch = inMatch_;
