@@ -234,6 +234,11 @@ void GameScene::drawSharedUI()
     // The board, its cells and the top bar stand still through most frames
     // (a piece in the finger moves above them): the display keeps what is
     // drawn before the tray as one picture while it comes out the same.
+    // While the finger crosses cells only the cells change (highlights,
+    // focus), so the board and the top bar under them are kept as well.
+    eng::Node* beneathCells = eng::Node::create();
+    beneathCells->setBeneathMark(eng::Node::BeneathMark::Before);
+    addChild(beneathCells, 14);
     eng::Node* beneathTray = eng::Node::create();
     beneathTray->setBeneathMark(eng::Node::BeneathMark::Before);
     addChild(beneathTray, 19);

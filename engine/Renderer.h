@@ -96,6 +96,8 @@ public:
     // kept picture, and whether such a picture is held (render/FrameSnapshot.h).
     bool lastFrameFromPicture() const;
     bool holdsBeneathPicture() const;
+    // ... and whether the GL driver holds it (copied by a blit, not drawn).
+    bool beneathPictureInDriver() const;
     // The drawing shortcuts that never change a pixel (on by default): an
     // opaque fill of the whole target drawn first becomes the clear, and
     // pictures whose visible parts are apart share batches of their texture.

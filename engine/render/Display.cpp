@@ -119,6 +119,7 @@ int Display::lastFrameBatches() const { return impl_ ? impl_->ctx.batches() : 0;
 int Display::lastFrameCovered() const { return impl_ ? impl_->ctx.covered() : 0; }
 bool Display::lastFrameFromPicture() const { return impl_ && impl_->beneath.lastFromPicture(); }
 bool Display::holdsBeneathPicture() const { return impl_ && impl_->beneath.holdsPicture(); }
+bool Display::beneathPictureInDriver() const { return impl_ && impl_->beneath.pictureInDriver(); }
 
 void Display::setDrawShortcuts(bool on) {
     if (impl_) impl_->ctx.setShortcuts(on);

@@ -202,6 +202,7 @@ void BeneathSnapshot::release()
 {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
+    blitPicture_.release();
     texOwner_ = lastR_ = nullptr;
     valid_ = haveLast_ = fromPicture_ = false;
     end_ = 0;
@@ -257,6 +258,7 @@ void BeneathSnapshot::drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW
     design_ = design;
     clear_ = clear;
     fromPicture_ = false;
+    if (n > 0 && drawWithBlit(ctx, r, outW, outH, n)) return finishFrame(r, outW, outH);
     if (n > 0 && !valid_) {
         valid_ = makePicture(ctx, r, outW, outH, n);
         end_ = valid_ ? n : 0;
@@ -270,6 +272,40 @@ void BeneathSnapshot::drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW
         frame_.replay(ctx, 0, frame_.size());
     }
     ctx.end();
+    finishFrame(r, outW, outH);
+}
+
+// With the driver's blit the picture is made from the frame's own target once
+// its kept part is drawn there, and put back in later frames by a copy of
+// memory; false leaves the frame to the texture picture.
+bool BeneathSnapshot::drawWithBlit(SdlRenderContext& ctx, SDL_Renderer* r, int outW, int outH, size_t n)
+{
+    if (!GlPicture::available(r)) return false;
+    if (valid_ && !blitPicture_.holds()) valid_ = false;   // the texture path's picture
+    if (valid_) {
+        if (blitPicture_.restore(r, outW, outH)) {
+            ctx.beginOver(r, outW, outH, design_);
+            frame_.replay(ctx, n, frame_.size());
+            ctx.end();
+            fromPicture_ = true;
+            return true;
+        }
+        valid_ = false;
+        return false;
+    }
+    ctx.begin(r, outW, outH, design_, clear_);
+    frame_.replay(ctx, 0, n);
+    ctx.submitSoFar();
+    valid_ = blitPicture_.save(r, outW, outH);
+    end_ = valid_ ? n : 0;
+    frame_.replay(ctx, n, frame_.size());
+    ctx.end();
+    fromPicture_ = valid_;
+    return true;
+}
+
+void BeneathSnapshot::finishFrame(SDL_Renderer* r, int outW, int outH)
+{
     last_.swap(frame_);
     haveLast_ = !last_.marks().empty();
     if (!haveLast_) valid_ = false;

@@ -8,7 +8,11 @@
 // the same. Anything beneath that moves changes the recorded calls, so it
 // shows in the very frame it moves (the picture then ends at an earlier mark,
 // or there is none).
+// Where the GL driver can blit (render/GlPicture.h) the picture is saved from
+// the frame's own target once that part is drawn there, and put back by a
+// copy of memory; elsewhere it is a target texture drawn as the first call.
 #include "engine/Renderer.h"
+#include "engine/render/GlPicture.h"
 
 #include <SDL.h>
 
@@ -90,13 +94,18 @@ public:
 
     // Whether the last frame drew beneath from the picture (tests, benchmarks).
     bool lastFromPicture() const { return fromPicture_; }
-    bool holdsPicture() const { return target_ != nullptr; }
+    bool holdsPicture() const { return target_ != nullptr || blitPicture_.holds(); }
+    bool pictureInDriver() const { return blitPicture_.holds(); }
 
 private:
     bool makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w, int h, size_t end);
+    bool drawWithBlit(SdlRenderContext& ctx, SDL_Renderer* r, int outW, int outH, size_t n);
+    void finishFrame(SDL_Renderer* r, int outW, int outH);
 
     DrawRecording frame_, last_;
     SDL_Texture* target_ = nullptr;
+    // The driver's picture where it can blit (render/GlPicture.h), else target_.
+    GlPicture blitPicture_;
     SDL_Renderer* texOwner_ = nullptr;
     int texW_ = 0, texH_ = 0;
     // The last frame's target: the picture holds its beneath only for the same.

@@ -28,6 +28,16 @@ void SdlRenderContext::begin(SDL_Renderer* r, int outW, int outH, Size design, C
     SDL_RenderSetClipRect(r_, nullptr);
 }
 
+void SdlRenderContext::beginOver(SDL_Renderer* r, int outW, int outH, Size design) {
+    begin(r, outW, outH, design, clear_);
+    clearPending_ = false;
+}
+
+void SdlRenderContext::submitSoFar() {
+    flush();
+    clearIfPending();
+}
+
 void SdlRenderContext::end() {
     flush();
     clearIfPending();

@@ -36,6 +36,12 @@ public:
     // Starts a frame on the renderer's current target of `outW` x `outH`
     // pixels, which is cleared to `clear` before anything is drawn.
     void begin(SDL_Renderer* r, int outW, int outH, Size design, Color4B clear = {0, 0, 0, 255});
+    // Starts a frame over what the target holds already (a kept picture put
+    // back): nothing is cleared.
+    void beginOver(SDL_Renderer* r, int outW, int outH, Size design);
+    // Submits what is batched so far (and the clear); the frame goes on.
+    // Outside every clip only.
+    void submitSoFar();
     // Submits what is still batched (and the clear) and leaves clipping off.
     void end();
     // Draws `picture`, a texture of the target's size that blends nothing (a

@@ -5,15 +5,24 @@
 #include "MediaFixture.h"
 
 #include "engine/Action.h"
+#include "engine/render/GlPicture.h"
 
 using namespace eng;
 
 namespace {
 
-struct BeneathTest : media_test::MediaTest {
+// Each case runs with the picture kept by the GL driver's blit and, where
+// that is not at hand (GLES 2, WebGL 1), as a target texture drawn 1:1.
+struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<bool> {
+    void TearDown() override
+    {
+        GlPicture::setAllowed(true);
+        MediaTest::TearDown();
+    }
     void SetUp() override
     {
         MediaTest::SetUp();
+        GlPicture::setAllowed(GetParam());
         media_test::writePng(dir_, "disc.png", 60, 60, [](int x, int y) {
             const int d = (x - 30) * (x - 30) + (y - 30) * (y - 30);
             return Color4B{uint8_t(40 + 3 * x), 180, uint8_t(4 * y), uint8_t(d < 700 ? 255 : d < 900 ? 120 : 0)};
@@ -79,10 +88,13 @@ struct BeneathTest : media_test::MediaTest {
     std::vector<Node*> marked;
 };
 
-TEST_F(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePicture)
+TEST_P(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePicture)
 {
     EXPECT_TRUE(frameMatches("at rest"));
     EXPECT_TRUE(Display::get()->holdsBeneathPicture());
+    // Software renderers have no blit; the desktop's GL renderer must use it.
+    if (Display::get()->rendererName() == "opengl")
+        EXPECT_EQ(Display::get()->beneathPictureInDriver(), GetParam());
 
     // Above the dimmer: the picture stays in use.
     badge->setPosition(380, 720);
@@ -115,7 +127,7 @@ TEST_F(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePict
 
 // The dimmer and the panel over it both marked: a panel that changes leaves
 // the screen and the dimmer kept, and is kept itself once it stands still.
-TEST_F(BeneathTest, APanelThatChangesFallsBackToTheDimmersPicture)
+TEST_P(BeneathTest, APanelThatChangesFallsBackToTheDimmersPicture)
 {
     marked = {dim, panel};
     markAll(true);
@@ -137,7 +149,7 @@ TEST_F(BeneathTest, APanelThatChangesFallsBackToTheDimmersPicture)
     EXPECT_TRUE(frameMatches("moved beneath"));
 }
 
-TEST_F(BeneathTest, AnActionBeneathIsDrawnEveryFrameAndTheWindowSizeIsFollowed)
+TEST_P(BeneathTest, AnActionBeneathIsDrawnEveryFrameAndTheWindowSizeIsFollowed)
 {
     mover->runAction(act::moveBy(1.0f, {100, 0}));
     frameMatches("first");
@@ -158,7 +170,7 @@ TEST_F(BeneathTest, AnActionBeneathIsDrawnEveryFrameAndTheWindowSizeIsFollowed)
     EXPECT_TRUE(frameMatches("full size"));
 }
 
-TEST_F(BeneathTest, ThePictureGoesWhenThePopupCloses)
+TEST_P(BeneathTest, ThePictureGoesWhenThePopupCloses)
 {
     EXPECT_TRUE(frameMatches("open"));
     EXPECT_TRUE(Display::get()->holdsBeneathPicture());
@@ -169,7 +181,7 @@ TEST_F(BeneathTest, ThePictureGoesWhenThePopupCloses)
 }
 
 // A mark inside a clip is not used: the picture would lose the clip.
-TEST_F(BeneathTest, AMarkInsideAClipIsIgnored)
+TEST_P(BeneathTest, AMarkInsideAClipIsIgnored)
 {
     ClipRect* clip = ClipRect::create({720, 1280});
     popup->removeFromParent();
@@ -177,5 +189,8 @@ TEST_F(BeneathTest, AMarkInsideAClipIsIgnored)
     mover->getParent()->addChild(clip, 100);
     EXPECT_FALSE(frameMatches("clipped"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BeneathTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Blit" : "Texture"; });
 
 } // namespace
