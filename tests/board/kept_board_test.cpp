@@ -1,7 +1,8 @@
 // The board under the tray is kept as one picture while it stands still (a
-// piece held or moved in the finger). Every frame drawn from it must equal the
-// board drawn as it comes, and a change on the board (another spot's
-// highlights) must show in the very frame it happens.
+// piece held or moved in the finger), and the board under the cells while the
+// finger crosses them. Every frame drawn from a picture must equal the board
+// drawn as it comes, and a change (another spot's highlights, the board
+// itself) must show in the very frame it happens.
 #include "BoardFixture.h"
 
 #include "engine/Renderer.h"
@@ -22,11 +23,24 @@ struct KeptBoardTest : BoardTest {
         eng::Display::get()->close();
         BoardTest::TearDown();
     }
-    static eng::Node* markOf(GameScene* g)
+    static std::vector<eng::Node*> marksOf(GameScene* g)
     {
+        std::vector<eng::Node*> found;
         for (eng::Node* c : g->getChildren())
-            if (c->getBeneathMark() != eng::Node::BeneathMark::None) return c;
-        return nullptr;
+            if (c->getBeneathMark() != eng::Node::BeneathMark::None) found.push_back(c);
+        return found;
+    }
+    void markAll(bool on)
+    {
+        for (eng::Node* m : marks) m->setBeneathMark(on ? eng::Node::BeneathMark::Before : eng::Node::BeneathMark::None);
+    }
+    // The frame drawn as it comes, with no picture.
+    std::vector<uint8_t> plainFrame()
+    {
+        markAll(false);
+        std::vector<uint8_t> px = frame();
+        markAll(true);
+        return px;
     }
     std::vector<uint8_t> frame()
     {
@@ -40,9 +54,7 @@ struct KeptBoardTest : BoardTest {
     // frame) against the same frame drawn as it comes; whether it was kept.
     bool keptFrameMatches(const char* what)
     {
-        mark->setBeneathMark(eng::Node::BeneathMark::None);
-        const std::vector<uint8_t> plain = frame();
-        mark->setBeneathMark(eng::Node::BeneathMark::Before);
+        const std::vector<uint8_t> plain = plainFrame();
         frame();
         const std::vector<uint8_t> kept = frame();
         EXPECT_EQ(kept.size(), plain.size()) << what;
@@ -51,14 +63,14 @@ struct KeptBoardTest : BoardTest {
         EXPECT_EQ(differ, 0u) << what << ": bytes differ";
         return eng::Display::get()->lastFrameFromPicture();
     }
-    eng::Node* mark = nullptr;
+    std::vector<eng::Node*> marks;
 };
 
 TEST_F(KeptBoardTest, AHeldPieceMovesOverTheKeptBoardAndAChangeOnTheBoardShowsAtOnce)
 {
     GameScene* g = start();
-    mark = markOf(g);
-    ASSERT_NE(mark, nullptr);
+    marks = marksOf(g);
+    ASSERT_EQ(marks.size(), 2u) << "under the cells and under the tray";
     for (int a = 0; a < 9; ++a)
         for (int b = 0; b < 9; ++b)
             if (g->cellAt(a, b) && !(b == 4 && a >= 2 && a <= 6)) fill(g, a, b, (a + 2 * b) % 9);
@@ -72,15 +84,26 @@ TEST_F(KeptBoardTest, AHeldPieceMovesOverTheKeptBoardAndAChangeOnTheBoardShowsAt
     ev->touchMoved(over + eng::Vec2(3, 2));
     testsupport::stepFrames(1);
     EXPECT_TRUE(keptFrameMatches("moved a little"));
-    // Off the row: the highlights go, so the board changes in this frame.
+    // On and off the row, frame after frame: the highlights come and go, so
+    // the cells change in every frame; the board under them stays kept.
+    for (int f = 0; f < 4; ++f) {
+        ev->touchMoved(over + eng::Vec2(0, f % 2 ? 0 : 300));
+        testsupport::stepFrames(1);
+        const std::vector<uint8_t> changed = frame();
+        EXPECT_TRUE(eng::Display::get()->lastFrameFromPicture()) << "frame " << f << ": the board under the cells";
+        EXPECT_TRUE(plainFrame() == changed) << "frame " << f << ": the changed cells show at once";
+        frame();   // a frame without marks let the pictures go; one with them again
+    }
+    // The board picture itself moves: nothing can be kept in that frame.
+    eng::Node* boardPicture = nullptr;
+    for (eng::Node* c : g->getChildren())
+        if (c->getLocalZOrder() == 1 && !boardPicture) boardPicture = c;
+    ASSERT_NE(boardPicture, nullptr);
     frame();
-    ev->touchMoved(over + eng::Vec2(0, 300));
-    testsupport::stepFrames(1);
-    const std::vector<uint8_t> changed = frame();
-    EXPECT_FALSE(eng::Display::get()->lastFrameFromPicture()) << "the board changed";
-    mark->setBeneathMark(eng::Node::BeneathMark::None);
-    EXPECT_TRUE(frame() == changed) << "the changed board shows at once";
-    mark->setBeneathMark(eng::Node::BeneathMark::Before);
+    boardPicture->setPosition(boardPicture->getPosition() + eng::Vec2(2, 0));
+    const std::vector<uint8_t> moved = frame();
+    EXPECT_FALSE(eng::Display::get()->lastFrameFromPicture()) << "the board moved";
+    EXPECT_TRUE(plainFrame() == moved) << "the moved board shows at once";
     ev->touchCancelled();
 }
 
