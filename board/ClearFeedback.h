@@ -32,6 +32,7 @@ public:
     static constexpr int MAX_PARTICLES = 60;
 
     static ClearFeedback* create(GameScene* scene);
+    using eng::Node::init;
     bool init(GameScene* scene);
     void update(float dt) override;
 

@@ -57,7 +57,10 @@ private:
     uint64_t ticket_ = 0;          // newest ticket handed over
     uint64_t held_ = 0;            // ticket of the record held for writing; 0: none
     uint64_t attempted_ = 0, durable_ = 0, writes_ = 0;
-    bool kicked_ = false, writing_ = false, stop_ = false;
+    // The browser's writer has no thread to kick or stop.
+    [[maybe_unused]] bool kicked_ = false;
+    bool writing_ = false;
+    [[maybe_unused]] bool stop_ = false;
     bool heldFailed_ = false;      // the held record already failed once: wait for a hand-over or flush
     std::chrono::steady_clock::time_point handedAt_;
     std::string error_;

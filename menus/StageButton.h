@@ -11,6 +11,7 @@ public:
     enum State : int { LOCKED = 0, OPEN = 1, CLEARED = 2 };
 
     static StageButton* create(int stageNum, int clearLevel);
+    using eng::Node::init;
     bool init(int stageNum, int clearLevel);
 
     // Shows the tile for stage `n` (nothing is redrawn for the same stage).

@@ -21,6 +21,7 @@ public:
 
     // The caller adds the popup to its popup layer at drawing order 100.
     static ChoicePopup* create(ChoicePopupType type);
+    using HexaPopup::init;
     bool init(int kind);
     void onEnter() override;
     void drawUI() override;

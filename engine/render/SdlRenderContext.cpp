@@ -67,8 +67,6 @@ namespace {
 // Pictures closer than this (in pixels) count as touching: rounding in the
 // rasteriser must never decide.
 constexpr float APART = 0.05f;
-// How far back a draw looks for a batch of its texture.
-constexpr int MAX_LOOK_BACK = 64;
 } // namespace
 
 void SdlRenderContext::addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn) {
