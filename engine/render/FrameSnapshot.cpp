@@ -243,7 +243,10 @@ bool BeneathSnapshot::makePicture(SdlRenderContext& ctx, SDL_Renderer* r, int w,
 void BeneathSnapshot::drawFrame(SdlRenderContext& ctx, SDL_Renderer* r, int outW, int outH, Size design,
                                 Color4B clear)
 {
-    const bool sameTarget = haveLast_ && lastR_ == r && lastW_ == outW && lastH_ == outH && design_ == design &&
+    // The same target too, not only its size: a window and a canvas of one
+    // size need not hold their bytes alike.
+    const bool sameTarget = haveLast_ && lastR_ == r && lastTarget_ == SDL_GetRenderTarget(r) && lastW_ == outW &&
+                            lastH_ == outH && design_ == design &&
                             clear_.r == clear.r && clear_.g == clear.g && clear_.b == clear.b && clear_.a == clear.a;
     // A part is kept only once it has stood still for a frame: what moves
     // every frame (a board's animation under a popup that opens) is drawn as
@@ -310,6 +313,7 @@ void BeneathSnapshot::finishFrame(SDL_Renderer* r, int outW, int outH)
     haveLast_ = !last_.marks().empty();
     if (!haveLast_) valid_ = false;
     lastR_ = r;
+    lastTarget_ = SDL_GetRenderTarget(r);
     lastW_ = outW;
     lastH_ = outH;
 }

@@ -110,6 +110,7 @@ private:
     int texW_ = 0, texH_ = 0;
     // The last frame's target: the picture holds its beneath only for the same.
     SDL_Renderer* lastR_ = nullptr;
+    SDL_Texture* lastTarget_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     Size design_;
     Color4B clear_;

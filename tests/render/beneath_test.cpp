@@ -11,18 +11,42 @@ using namespace eng;
 
 namespace {
 
-// Each case runs with the picture kept by the GL driver's blit and, where
-// that is not at hand (GLES 2, WebGL 1), as a target texture drawn 1:1.
-struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<bool> {
+// Each case runs with the picture kept by the GL driver's blit, on desktop
+// GL and on GLES (a phone's renderer), and as a target texture drawn 1:1,
+// as where no blit is at hand (GLES 2 proper, WebGL 1).
+struct Way {
+    bool blit;
+    const char* renderer;
+    const char* name;
+};
+
+struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<Way> {
+    static void reopen(const char* renderer)
+    {
+        Display::get()->close();
+        DisplayOptions o;
+        o.headless = true;
+        o.renderer = renderer;
+        ASSERT_TRUE(Display::get()->open(o));
+    }
     void TearDown() override
     {
         GlPicture::setAllowed(true);
         MediaTest::TearDown();
+        if (reopened) reopen("");
     }
     void SetUp() override
     {
         MediaTest::SetUp();
-        GlPicture::setAllowed(GetParam());
+        GlPicture::setAllowed(GetParam().blit);
+        if (Display::get()->rendererName() != GetParam().renderer) {
+            reopen(GetParam().renderer);
+            reopened = true;
+            if (Display::get()->rendererName() != GetParam().renderer) GTEST_SKIP() << "no " << GetParam().renderer;
+            // A GLES 2 context proper cannot blit; that is the texture case.
+            if (!GlPicture::available(static_cast<SDL_Renderer*>(Display::get()->sdlRenderer())))
+                GTEST_SKIP() << "no GLES 3 context";
+        }
         media_test::writePng(dir_, "disc.png", 60, 60, [](int x, int y) {
             const int d = (x - 30) * (x - 30) + (y - 30) * (y - 30);
             return Color4B{uint8_t(40 + 3 * x), 180, uint8_t(4 * y), uint8_t(d < 700 ? 255 : d < 900 ? 120 : 0)};
@@ -86,15 +110,15 @@ struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<bool> 
     ColorRect* dim = nullptr;
     ColorRect* panel = nullptr;
     std::vector<Node*> marked;
+    bool reopened = false;
 };
 
 TEST_P(BeneathTest, AChangeBeneathShowsInTheNextFrameAndAChangeAboveKeepsThePicture)
 {
     EXPECT_TRUE(frameMatches("at rest"));
     EXPECT_TRUE(Display::get()->holdsBeneathPicture());
-    // Software renderers have no blit; the desktop's GL renderer must use it.
-    if (Display::get()->rendererName() == "opengl")
-        EXPECT_EQ(Display::get()->beneathPictureInDriver(), GetParam());
+    // Desktop GL here always has framebuffer objects.
+    EXPECT_EQ(Display::get()->beneathPictureInDriver(), GetParam().blit);
 
     // Above the dimmer: the picture stays in use.
     badge->setPosition(380, 720);
@@ -190,7 +214,9 @@ TEST_P(BeneathTest, AMarkInsideAClipIsIgnored)
     EXPECT_FALSE(frameMatches("clipped"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, BeneathTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Blit" : "Texture"; });
+INSTANTIATE_TEST_SUITE_P(Pictures, BeneathTest,
+                         ::testing::Values(Way{true, "opengl", "Blit"}, Way{false, "opengl", "Texture"},
+                                           Way{true, "opengles2", "GlesBlit"}),
+                         [](const ::testing::TestParamInfo<Way>& p) { return std::string(p.param.name); });
 
 } // namespace
