@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "engine/Event.h"
 #include "engine/Renderer.h"
+#include "engine/render/GlPicture.h"
 #include "bridge/dispatch/MultiStartPopup.h"
 #include "consent/GDPRPopup.h"
 #include "menus/AttendancePopup.h"
@@ -50,6 +51,10 @@ bool openDisplay(benchmark::State& state)
     setUpEngine();
     static const bool launched = (AppDelegate::prepareLaunch(), true);   // scenes and texts, once
     (void)launched;
+    // TESS_BENCH_TEXTURE_PICTURES=1: kept pictures drawn as textures, as in
+    // the browser and on GLES 2, instead of blitted by the driver.
+    const char* texture = std::getenv("TESS_BENCH_TEXTURE_PICTURES");
+    eng::GlPicture::setAllowed(!(texture && *texture == '1'));
     eng::DisplayOptions o;
     o.headless = true;
     if (eng::Display::get()->open(o)) return true;
