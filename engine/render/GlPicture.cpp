@@ -21,7 +21,7 @@ constexpr GLenum READ_FRAMEBUFFER_BINDING = 0x8CAA, DRAW_FRAMEBUFFER_BINDING = 0
 constexpr GLenum RENDERBUFFER = 0x8D41, RENDERBUFFER_BINDING = 0x8CA7, RGBA8 = 0x8058;
 constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0, FRAMEBUFFER_COMPLETE = 0x8CD5;
 constexpr GLbitfield COLOR_BUFFER_BIT = 0x4000;
-constexpr GLenum NEAREST = 0x2600, SCISSOR_TEST = 0x0C11, VERSION = 0x1F02;
+constexpr GLenum NEAREST = 0x2600, SCISSOR_TEST = 0x0C11;
 
 #if defined(_WIN32)
 #define TESS_GLAPI __stdcall
@@ -113,24 +113,16 @@ bool GlPicture::available(SDL_Renderer* r)
 {
     if (!allowed || broken || !r || !SDL_GL_GetCurrentContext()) return false;
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
-    // The driver is asked once per renderer. Desktop GL blits with framebuffer
-    // objects; GLES from 3.0 on (most phones give a 3.x context where SDL asks
-    // for 2.0); WebGL 1 and GLES 2 proper cannot.
+    // Only desktop GL: in Chromium's WebGL 2 (on SwiftShader) a blit made the
+    // board's drag frame three times slower than drawing the picture, and no
+    // phone's GLES was measured.
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strcmp(info.name, "opengl") != 0) return false;
+    // The driver is asked once per renderer.
     static SDL_Renderer* asked = nullptr;
     static bool answer = false;
     if (asked != r) {
         asked = r;
-        answer = false;
-        if (std::strcmp(info.name, "opengl") == 0) {
-            answer = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") && loadGl();
-        } else if (std::strcmp(info.name, "opengles2") == 0) {
-            using GetString = const unsigned char*(TESS_GLAPI*)(GLenum);
-            auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-            const char* v = getString ? reinterpret_cast<const char*>(getString(VERSION)) : nullptr;
-            const char* es = v ? std::strstr(v, "OpenGL ES ") : nullptr;
-            answer = es && es[10] >= '3' && es[10] <= '9' && loadGl();
-        }
+        answer = SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object") && loadGl();
     }
     return answer;
 }

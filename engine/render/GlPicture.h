@@ -5,9 +5,8 @@
 // memory (0.15 ms for 720x1280 on one thread), where drawing the same picture
 // as a texture sends every pixel through the rasteriser (4.4 ms).
 //
-// For SDL's "opengl" renderer on a driver with framebuffer objects and its
-// "opengles2" renderer on a GLES 3 context; the caller falls back to a target
-// texture elsewhere (GLES 2 proper, WebGL 1, the software renderer).
+// For SDL's "opengl" renderer on a driver with framebuffer objects; the
+// caller falls back to a target texture elsewhere (GLES, WebGL, software).
 // The blit leaves every piece of GL state SDL caches as it found it.
 #include <SDL.h>
 

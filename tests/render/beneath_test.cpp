@@ -11,9 +11,9 @@ using namespace eng;
 
 namespace {
 
-// Each case runs with the picture kept by the GL driver's blit, on desktop
-// GL and on GLES (a phone's renderer), and as a target texture drawn 1:1,
-// as where no blit is at hand (GLES 2 proper, WebGL 1).
+// Each case runs with the picture kept by the desktop GL driver's blit, and
+// as a target texture drawn 1:1 on desktop GL and on GLES (the renderer of
+// a phone and of the browser).
 struct Way {
     bool blit;
     const char* renderer;
@@ -43,9 +43,6 @@ struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<Way> {
             reopen(GetParam().renderer);
             reopened = true;
             if (Display::get()->rendererName() != GetParam().renderer) GTEST_SKIP() << "no " << GetParam().renderer;
-            // A GLES 2 context proper cannot blit; that is the texture case.
-            if (!GlPicture::available(static_cast<SDL_Renderer*>(Display::get()->sdlRenderer())))
-                GTEST_SKIP() << "no GLES 3 context";
         }
         media_test::writePng(dir_, "disc.png", 60, 60, [](int x, int y) {
             const int d = (x - 30) * (x - 30) + (y - 30) * (y - 30);
@@ -216,7 +213,7 @@ TEST_P(BeneathTest, AMarkInsideAClipIsIgnored)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BeneathTest,
                          ::testing::Values(Way{true, "opengl", "Blit"}, Way{false, "opengl", "Texture"},
-                                           Way{true, "opengles2", "GlesBlit"}),
+                                           Way{false, "opengles2", "GlesTexture"}),
                          [](const ::testing::TestParamInfo<Way>& p) { return std::string(p.param.name); });
 
 } // namespace
