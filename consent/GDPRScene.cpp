@@ -48,19 +48,19 @@ bool GDPRScene::init()
     black->setPosition(W / 2, H / 2);
     black->setScale(bg.x, bg.y);
     addChild(black);
-    if (eng::Sprite* board = eng::Sprite::create("res/gdpr/board.webp")) {
+    if (eng::Sprite* board = eng::Sprite::create(themed("res/gdpr/board.webp"))) {
         board->setPosition(0.5f * W, 0.5f * H);
         addChild(board);
     }
     for (auto [file, y] : {std::pair{"res/gdpr/title_gdpr.webp", 0.72f}, std::pair{"res/gdpr/content_gdpr.webp", 0.58f}}) {
-        if (eng::Sprite* pic = eng::Sprite::create(file)) {
+        if (eng::Sprite* pic = eng::Sprite::create(themed(file))) {
             pic->setPosition(0.5f * W, y * H);
             addChild(pic, 5);
         }
     }
     for (auto [file, tag, x, y] : {std::tuple{"res/gdpr/learnmore.webp", TAG_LEARN_MORE, 0.81f, 0.46f},
                                    std::tuple{"res/gdpr/bt_agree_a.webp", TAG_AGREE, 0.5f, 0.34f}}) {
-        if (Button* b = makeButton(file, TAG_BTN(tag))) {
+        if (Button* b = makeButton(themed(file), TAG_BTN(tag))) {
             b->setPosition(x * W, y * H);
             addChild(b, 10);
             addButton(b);

@@ -1,9 +1,12 @@
 #pragma once
 // The consent scene shown before the intro to a player who must be asked.
 // While the IP check for an unknown country runs, a loading cover takes every touch.
+// At night it takes the withdrawal popup's night board and words, so that a
+// first launch in the evening does not open on a white card.
+#include "ui/PopupLooks.h"
 #include "ui/SBLayer.h"
 
-class GDPRScene : public SBLayer {
+class GDPRScene : public SBLayer, private NightLook {
 public:
     static eng::Scene* createScene();
     static GDPRScene* create();

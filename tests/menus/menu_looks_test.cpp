@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include "consent/GDPRPopup.h"
+#include "consent/GDPRScene.h"
 #include "menus/AttendancePopup.h"
 #include "menus/MainScene.h"
 #include "menus/MenuDump.h"
@@ -272,7 +273,7 @@ TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
             }
         }
         EXPECT_EQ(themed, 3);
-        auto check = [&](SBPopup* p, const auto& pictures) {
+        auto check = [&](eng::Node* p, const auto& pictures) {
             const std::vector<std::string> drawn = picturesUnder(p);
             for (const Look& l : pictures) {
                 EXPECT_EQ(has(drawn, l.night), night) << l.night;
@@ -290,6 +291,11 @@ TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
         EXPECT_EQ(has(picturesUnder(g), "res/gdpr/content_notice_night.webp"), night);
         for (SBPopup* p : std::initializer_list<SBPopup*>{a, s, g}) p->removeFromParent();
         frames(1);
+
+        // The consent scene of a first launch uses the same board and words.
+        run(GDPRScene::createScene());
+        check(eng::Director::get()->getRunningScene(), gdpr);
+        run(MainScene::createScene());
 
         // The settings panel's own words (the version) in the panel's ink.
         eng::RefPtr<SettingPopup> settings(SettingPopup::create());
