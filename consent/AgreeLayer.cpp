@@ -17,7 +17,7 @@ const eng::Color3B DISABLED_TINT{120, 120, 120};
 const eng::Color3B NO_TINT{255, 255, 255};
 
 // A picture item: its pressed look is the same picture tinted grey.
-Button* pictureItem(const char* file, eng::Vec2 anchor, std::function<void(Button*)> fn)
+Button* pictureItem(const std::string& file, eng::Vec2 anchor, std::function<void(Button*)> fn)
 {
     eng::Sprite* normal = eng::Sprite::create(file);
     eng::Sprite* pressed = eng::Sprite::create(file);
@@ -50,7 +50,7 @@ bool AgreeLayer::init()
     visibleSize = eng::Director::get()->getWinSize();
     origin = {0, 0};
 
-    eng::Sprite* boardPic = eng::Sprite::create("res/agree/Board.png");
+    eng::Sprite* boardPic = eng::Sprite::create(themed("res/agree/Board.png"));
     if (!boardPic) return false;
     board = boardPic;
     const eng::Size bs = board->getContentSize();
@@ -59,14 +59,14 @@ bool AgreeLayer::init()
     board->setScale(std::min(visibleSize.width / bw, visibleSize.height / bh));
     addChild(board);
 
-    if (eng::Sprite* inner = eng::Sprite::create("res/agree/InBoard.png")) {
+    if (eng::Sprite* inner = eng::Sprite::create(themed("res/agree/InBoard.png"))) {
         inner->setAnchorPoint({0.5f, 1});
         inner->setPosition(bw / 2, bh - 15);
         board->addChild(inner);
     }
     const float termsY = bh / 2 + 75, privacyY = bh / 2 - 15;
-    eng::Sprite* termsRow = eng::Sprite::create("res/agree/CheckButton_Service.png");
-    eng::Sprite* privacyRow = eng::Sprite::create("res/agree/CheckButton_Privacy.png");
+    eng::Sprite* termsRow = eng::Sprite::create(themed("res/agree/CheckButton_Service.png"));
+    eng::Sprite* privacyRow = eng::Sprite::create(themed("res/agree/CheckButton_Privacy.png"));
     if (!termsRow || !privacyRow) return false;
     termsRow->setPosition(bw / 2, termsY);
     privacyRow->setPosition(bw / 2, privacyY);
@@ -92,7 +92,7 @@ bool AgreeLayer::init()
     pickArea(ITEM_TERMS, termsY);
     pickArea(ITEM_PRIVACY, privacyY);
     for (auto [tag, y] : {std::pair{int(ITEM_TERMS_LINK), termsY}, std::pair{int(ITEM_PRIVACY_LINK), privacyY}}) {
-        Button* link = pictureItem("res/agree/LinkButton.png", {1, 0.5f}, fire);
+        Button* link = pictureItem(themed("res/agree/LinkButton.png"), {1, 0.5f}, fire);
         if (!link) return false;
         link->setPosition((bw + rw) / 2 - 20, y);
         link->setTag(tag);

@@ -4,9 +4,11 @@
 #include "engine/Scene.h"
 #include "ui/Button.h"
 #include "ui/ButtonRouter.h"
+#include "ui/PopupLooks.h"
 
 // The agreement screen: two rows to tick, two links, and OK once both are ticked.
-class AgreeLayer : public eng::Layer {
+// In the evening its cards take their night pictures, as the popups do.
+class AgreeLayer : public eng::Layer, private NightLook {
 public:
     static eng::Scene* scene();
     static AgreeLayer* create();

@@ -2,11 +2,13 @@
 // whole at rest, tiles tinted by state, a locked tile's shake; the bottom
 // bar's words in every language, and its pictures solid under the glyphs.
 #include "engine/Label.h"
+#include "engine/Settings.h"
 #include "engine/Sprite.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include "consent/AgreeLayer.h"
 #include "consent/GDPRPopup.h"
 #include "consent/GDPRScene.h"
 #include "menus/AttendancePopup.h"
@@ -251,6 +253,11 @@ TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
                          {"res/gdpr/title_gdpr.webp", "res/gdpr/title_gdpr_night.webp"},
                          {"res/gdpr/content_gdpr.webp", "res/gdpr/content_gdpr_night.webp"},
                          {"res/gdpr/learnmore.webp", "res/gdpr/learnmore_night.webp"}};
+    const Look agree[] = {{"res/agree/Board.png", "res/agree/Board_night.png"},
+                          {"res/agree/InBoard.png", "res/agree/InBoard_night.png"},
+                          {"res/agree/CheckButton_Service.png", "res/agree/CheckButton_Service_night.png"},
+                          {"res/agree/CheckButton_Privacy.png", "res/agree/CheckButton_Privacy_night.png"},
+                          {"res/agree/LinkButton.png", "res/agree/LinkButton_night.png"}};
     for (int bg : {1, 2}) {
         SCOPED_TRACE(bg);
         const bool night = bg == 2;
@@ -292,9 +299,13 @@ TEST_F(MenuLooks, CardAndBoardPopupsFollowTheNightTheme)
         for (SBPopup* p : std::initializer_list<SBPopup*>{a, s, g}) p->removeFromParent();
         frames(1);
 
-        // The consent scene of a first launch uses the same board and words.
+        // The consent scene of a first launch uses the same board and words,
+        // and the agreement screen of a Korean first launch has its own.
         run(GDPRScene::createScene());
         check(eng::Director::get()->getRunningScene(), gdpr);
+        eng::Settings::get()->flush();   // its decision goes to this test's data directory, not after it
+        run(AgreeLayer::scene());
+        check(eng::Director::get()->getRunningScene(), agree);
         run(MainScene::createScene());
 
         // The settings panel's own words (the version) in the panel's ink.
