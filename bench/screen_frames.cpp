@@ -7,7 +7,8 @@
 //
 // (one llvmpipe thread is the budget of a phone-class machine; the figures
 // then repeat within a few per cent). Each screen case reports its ratio to
-// the reference as the counter `x_ref`.
+// the reference as the counter `x_ref`. TESS_BENCH_TEXTURE_PICTURES=1 draws
+// kept pictures as textures (the browser's and GLES's way) instead of blitting.
 #include "board_common.h"
 
 #include "app/AppDelegate.h"

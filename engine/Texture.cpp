@@ -156,30 +156,34 @@ void Texture::dropRendererCopies(void* sdlRenderer) {
     }
 }
 
-const std::vector<Vec2>& Texture::visibleHull() {
-    if (!hullMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
-        hull_ = eng::visibleHull(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
-        SDL_UnlockSurface(surface_);
+namespace {
+// Works `out` out of a decoded picture's pixels once (`made`); a texture that
+// did not come from a file keeps the empty answer.
+template <typename T, typename F>
+void analyseOnce(SDL_Surface* surface, bool fromFile, int w, int h, bool& made, T& out, F&& work) {
+    if (!made && fromFile && surface && SDL_LockSurface(surface) == 0) {
+        out = work(static_cast<const uint8_t*>(surface->pixels), w, h, surface->pitch);
+        SDL_UnlockSurface(surface);
     }
-    hullMade_ = true;
+    made = true;
+}
+} // namespace
+
+const std::vector<Vec2>& Texture::visibleHull() {
+    analyseOnce(surface_, fromFile_, w_, h_, hullMade_, hull_,
+                [](const uint8_t* px, int w, int h, int pitch) { return eng::visibleHull(px, w, h, pitch); });
     return hull_;
 }
 
 Rect Texture::opaqueRect() {
-    if (!opaqueMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
-        opaque_ = eng::opaqueRect(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
-        SDL_UnlockSurface(surface_);
-    }
-    opaqueMade_ = true;
+    analyseOnce(surface_, fromFile_, w_, h_, opaqueMade_, opaque_,
+                [](const uint8_t* px, int w, int h, int pitch) { return eng::opaqueRect(px, w, h, pitch); });
     return opaque_;
 }
 
 const std::vector<RowSpan>& Texture::rowSpans() {
-    if (!rowsMade_ && fromFile_ && surface_ && SDL_LockSurface(surface_) == 0) {
-        rows_ = eng::rowSpans(static_cast<const uint8_t*>(surface_->pixels), w_, h_, surface_->pitch);
-        SDL_UnlockSurface(surface_);
-    }
-    rowsMade_ = true;
+    analyseOnce(surface_, fromFile_, w_, h_, rowsMade_, rows_,
+                [](const uint8_t* px, int w, int h, int pitch) { return eng::rowSpans(px, w, h, pitch); });
     return rows_;
 }
 

@@ -23,29 +23,23 @@ constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0, FRAMEBUFFER_COMPLETE = 0x8CD5;
 constexpr GLbitfield COLOR_BUFFER_BIT = 0x4000;
 constexpr GLenum NEAREST = 0x2600, SCISSOR_TEST = 0x0C11;
 
-#if defined(_WIN32)
-#define TESS_GLAPI __stdcall
-#else
-#define TESS_GLAPI
-#endif
-
 struct Gl {
-    void(TESS_GLAPI* genFramebuffers)(GLsizei, GLuint*) = nullptr;
-    void(TESS_GLAPI* deleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
-    void(TESS_GLAPI* bindFramebuffer)(GLenum, GLuint) = nullptr;
-    GLenum(TESS_GLAPI* checkFramebufferStatus)(GLenum) = nullptr;
-    void(TESS_GLAPI* framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
-    void(TESS_GLAPI* genRenderbuffers)(GLsizei, GLuint*) = nullptr;
-    void(TESS_GLAPI* deleteRenderbuffers)(GLsizei, const GLuint*) = nullptr;
-    void(TESS_GLAPI* bindRenderbuffer)(GLenum, GLuint) = nullptr;
-    void(TESS_GLAPI* renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei) = nullptr;
-    void(TESS_GLAPI* blitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
+    void (*genFramebuffers)(GLsizei, GLuint*) = nullptr;
+    void (*deleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
+    void (*bindFramebuffer)(GLenum, GLuint) = nullptr;
+    GLenum (*checkFramebufferStatus)(GLenum) = nullptr;
+    void (*framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
+    void (*genRenderbuffers)(GLsizei, GLuint*) = nullptr;
+    void (*deleteRenderbuffers)(GLsizei, const GLuint*) = nullptr;
+    void (*bindRenderbuffer)(GLenum, GLuint) = nullptr;
+    void (*renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei) = nullptr;
+    void (*blitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield,
                                       GLenum) = nullptr;
-    void(TESS_GLAPI* getIntegerv)(GLenum, GLint*) = nullptr;
-    GLboolean(TESS_GLAPI* isEnabled)(GLenum) = nullptr;
-    void(TESS_GLAPI* enable)(GLenum) = nullptr;
-    void(TESS_GLAPI* disable)(GLenum) = nullptr;
-    GLenum(TESS_GLAPI* getError)() = nullptr;
+    void (*getIntegerv)(GLenum, GLint*) = nullptr;
+    GLboolean (*isEnabled)(GLenum) = nullptr;
+    void (*enable)(GLenum) = nullptr;
+    void (*disable)(GLenum) = nullptr;
+    GLenum (*getError)() = nullptr;
     bool loaded = false;
 };
 
@@ -78,10 +72,11 @@ bool loadGl()
     return ok;
 }
 
+// Errors SDL's own calls left behind must not be taken for the blit's.
 void drainErrors()
 {
-    for (int k = 0; k < 16 && gl.getError() != 0; ++k) {
-    }
+    int left = 16;
+    while (left-- > 0 && gl.getError() != 0) continue;
 }
 
 // Restores the framebuffer bindings, the renderbuffer binding and the
@@ -145,7 +140,6 @@ bool GlPicture::prepare(SDL_Renderer* r, int w, int h)
     if (fbo_ && owner_ == r && w_ == w && h_ == h) return true;
     release();
     if (!available(r) || w < 1 || h < 1) return false;
-    SDL_RenderFlush(r);
     SavedState keep;
     drainErrors();
     gl.genRenderbuffers(1, &rb_);
@@ -184,8 +178,8 @@ bool GlPicture::blit(bool toPicture)
 bool GlPicture::save(SDL_Renderer* r, int w, int h)
 {
     saved_ = false;
+    SDL_RenderFlush(r);   // everything drawn so far is in the target, and GL is SDL's to touch
     if (!prepare(r, w, h)) return false;
-    SDL_RenderFlush(r);   // everything drawn so far is in the target
     saved_ = blit(true);
     return saved_;
 }

@@ -69,6 +69,20 @@ namespace {
 constexpr float APART = 0.05f;
 } // namespace
 
+int SdlRenderContext::pushQuad(const SDL_Vertex (&corners)[4]) {
+    const int base = int(verts_.size());
+    verts_.insert(verts_.end(), corners, corners + 4);
+    const int i0 = int(indices_.size());
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    return i0;
+}
+
+void SdlRenderContext::addQuadDraw(SDL_Texture* t, const SDL_Vertex (&corners)[4]) {
+    const int i0 = pushQuad(corners);
+    const SDL_FPoint hull[4] = {corners[0].position, corners[1].position, corners[2].position, corners[3].position};
+    addDraw(t, i0, hull, 4);
+}
+
 void SdlRenderContext::addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn) {
     Draw d{t, i0, int(indices_.size()) - i0, int(hull_.size()), hn, hull[0].x, hull[0].y, hull[0].x, hull[0].y};
     for (int k = 0; k < hn; ++k) {
@@ -583,15 +597,12 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     const SDL_Color c{tint.r, tint.g, tint.b, tint.a};
-    const int base = int(verts_.size());
     // Corners: top-left, top-right, bottom-right, bottom-left (local y up).
-    verts_.push_back({toPixels(world.apply({local.minX(), local.maxY()})), c, {u0, v0}});
-    verts_.push_back({toPixels(world.apply({local.maxX(), local.maxY()})), c, {u1, v0}});
-    verts_.push_back({toPixels(world.apply({local.maxX(), local.minY()})), c, {u1, v1}});
-    verts_.push_back({toPixels(world.apply({local.minX(), local.minY()})), c, {u0, v1}});
-    const int i0 = int(indices_.size());
-    const int q[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : q) indices_.push_back(base + i);
+    const SDL_Vertex corners[4] = {{toPixels(world.apply({local.minX(), local.maxY()})), c, {u0, v0}},
+                                   {toPixels(world.apply({local.maxX(), local.maxY()})), c, {u1, v0}},
+                                   {toPixels(world.apply({local.maxX(), local.minY()})), c, {u1, v1}},
+                                   {toPixels(world.apply({local.minX(), local.minY()})), c, {u0, v1}}};
+    const int i0 = pushQuad(corners);
 
     // The picture's visible hull, placed as the quad places the texture; a
     // part of a texture (an atlas frame) may show its neighbours at its
@@ -609,7 +620,7 @@ void SdlRenderContext::drawQuad(Texture* tex, Rect texRect, Rect local, const Af
             hull[hn++] = toPixels(world.apply({lx, ly}));
         }
     } else {
-        for (int k = 0; k < 4; ++k) hull[hn++] = verts_[size_t(base + k)].position;
+        for (const SDL_Vertex& v : corners) hull[hn++] = v.position;
     }
     addDraw(t, i0, hull, hn);
     if (tint.a == 255 && shortcuts_) markOpaquePart(tex, texRect, local, world, flipX, flipY);
@@ -645,17 +656,10 @@ void SdlRenderContext::fillRect(Rect local, const Affine& world, Color4B color) 
         return;
     }
     const SDL_Color c{color.r, color.g, color.b, color.a};
-    const int base = int(verts_.size());
-    verts_.push_back({toPixels(world.apply({local.minX(), local.maxY()})), c, {0, 0}});
-    verts_.push_back({toPixels(world.apply({local.maxX(), local.maxY()})), c, {0, 0}});
-    verts_.push_back({toPixels(world.apply({local.maxX(), local.minY()})), c, {0, 0}});
-    verts_.push_back({toPixels(world.apply({local.minX(), local.minY()})), c, {0, 0}});
-    const int i0 = int(indices_.size());
-    const int q[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : q) indices_.push_back(base + i);
-    SDL_FPoint hull[4];
-    for (int k = 0; k < 4; ++k) hull[k] = verts_[size_t(base + k)].position;
-    addDraw(nullptr, i0, hull, 4);
+    addQuadDraw(nullptr, {{toPixels(world.apply({local.minX(), local.maxY()})), c, {0, 0}},
+                          {toPixels(world.apply({local.maxX(), local.maxY()})), c, {0, 0}},
+                          {toPixels(world.apply({local.maxX(), local.minY()})), c, {0, 0}},
+                          {toPixels(world.apply({local.minX(), local.minY()})), c, {0, 0}}});
     if (color.a == 255) markOpaque(local, world);
 }
 
@@ -664,17 +668,7 @@ void SdlRenderContext::drawPicture(SDL_Texture* picture) {
     clearPending_ = false;
     const SDL_Color c{255, 255, 255, 255};
     const float w = float(outW_), h = float(outH_);
-    const int base = int(verts_.size());
-    verts_.push_back({{0, 0}, c, {0, 0}});
-    verts_.push_back({{w, 0}, c, {1, 0}});
-    verts_.push_back({{w, h}, c, {1, 1}});
-    verts_.push_back({{0, h}, c, {0, 1}});
-    const int i0 = int(indices_.size());
-    const int q[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : q) indices_.push_back(base + i);
-    SDL_FPoint hull[4];
-    for (int k = 0; k < 4; ++k) hull[k] = verts_[size_t(base + k)].position;
-    addDraw(picture, i0, hull, 4);
+    addQuadDraw(picture, {{{0, 0}, c, {0, 0}}, {{w, 0}, c, {1, 0}}, {{w, h}, c, {1, 1}}, {{0, h}, c, {0, 1}}});
     setOpaquePixels({0, 0}, {w, h});
 }
 

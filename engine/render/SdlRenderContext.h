@@ -101,6 +101,11 @@ private:
         int y0, y1, v0, v1, o0, o1;
         bool empty;
     };
+    // Adds a quad's corners (top-left, top-right, bottom-right, bottom-left)
+    // as two triangles; returns where its indices start.
+    int pushQuad(const SDL_Vertex (&corners)[4]);
+    // ... and records it as a draw whose hull is the quad itself.
+    void addQuadDraw(SDL_Texture* t, const SDL_Vertex (&corners)[4]);
     // Records the draw whose indices were added since `i0`, with its hull.
     void addDraw(SDL_Texture* t, int i0, const SDL_FPoint* hull, int hn);
     bool touches(const Draw& a, const Draw& b) const;
