@@ -19,6 +19,7 @@ struct Way {
     const char* renderer;
     const char* name;
 };
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }   // ctest's list names the way, not its bytes
 
 struct BeneathTest : media_test::MediaTest, ::testing::WithParamInterface<Way> {
     static void reopen(const char* renderer)
